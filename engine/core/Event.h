@@ -1,0 +1,81 @@
+// Event<Args...>: listeners run in subscription order. A listener registered with an owner is
+// skipped (and dropped) once the owner is destroyed. Listeners may be added or removed while the
+// event is being raised: a listener added during Invoke first runs on the next Invoke; one removed
+// before its turn does not run.
+#pragma once
+
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace es {
+
+using ListenerId = uint64_t;
+
+template <class... Args>
+class Event {
+public:
+    using Fn = std::function<void(Args...)>;
+
+    ListenerId AddListener(Fn fn) { return Add(std::move(fn), nullptr); }
+    // The listener lives only as long as `owner`.
+    ListenerId AddListener(const Object* owner, Fn fn) { return Add(std::move(fn), owner); }
+    void RemoveListener(ListenerId id) {
+        for (auto& l : _listeners)
+            if (l.id == id) l.alive = false;
+        Compact();
+    }
+    void RemoveAllListeners() {
+        for (auto& l : _listeners) l.alive = false;
+        Compact();
+    }
+    int ListenerCount() const {
+        int n = 0;
+        for (auto& l : _listeners) n += Live(l) ? 1 : 0;
+        return n;
+    }
+
+    void Invoke(Args... args) {
+        ++_raising;
+        size_t count = _listeners.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (!Live(_listeners[i])) {
+                _listeners[i].alive = false;
+                continue;
+            }
+            Fn fn = _listeners[i].fn; // the vector may grow while it runs
+            fn(args...);
+        }
+        --_raising;
+        Compact();
+    }
+
+private:
+    struct Listener {
+        ListenerId id;
+        Fn fn;
+        bool hasOwner;
+        uint32_t slot, generation;
+        bool alive;
+    };
+    static bool Live(const Listener& l) { return l.alive && (!l.hasOwner || Object::IsAlive(l.slot, l.generation)); }
+    ListenerId Add(Fn fn, const Object* owner) {
+        Listener l{++_nextId, std::move(fn), owner != nullptr, owner ? owner->InstanceSlot() : 0,
+                   owner ? owner->Generation() : 0, true};
+        _listeners.push_back(std::move(l));
+        return _nextId;
+    }
+    void Compact() {
+        if (_raising) return;
+        std::erase_if(_listeners, [](const Listener& l) { return !Live(l); });
+    }
+
+    std::vector<Listener> _listeners;
+    ListenerId _nextId = 0;
+    int _raising = 0;
+};
+
+} // namespace es

@@ -1,0 +1,82 @@
+#include "engine/core/TypeInfo.h"
+
+#include "engine/core/Log.h"
+
+#include <map>
+
+namespace es {
+
+void TypeInfo::EnsureReflected() const {
+    if (reflected) return;
+    reflected = true;
+    if (reflect) reflect(const_cast<TypeInfo&>(*this));
+}
+
+const std::vector<FieldInfo>& TypeInfo::OwnFields() const {
+    EnsureReflected();
+    return fields;
+}
+
+const std::vector<MessageInfo>& TypeInfo::OwnMessages() const {
+    EnsureReflected();
+    return messages;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName, const TypeInfo** owner) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (auto& f : t->OwnFields())
+            if (f.name == fieldName) {
+                if (owner) *owner = t;
+                return &f;
+            }
+    return nullptr;
+}
+
+const MessageInfo* TypeInfo::FindMessage(std::string_view messageName, const TypeInfo** owner) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (auto& m : t->OwnMessages())
+            if (m.name == messageName) {
+                if (owner) *owner = t;
+                return &m;
+            }
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+namespace TypeRegistry {
+namespace {
+std::map<std::string, TypeInfo*, std::less<>>& Names() {
+    static std::map<std::string, TypeInfo*, std::less<>> names;
+    return names;
+}
+} // namespace
+
+bool Register(TypeInfo& info, const char* name, const TypeInfo* base) {
+    std::string n(name);
+    auto colon = n.rfind("::");
+    if (colon != std::string::npos) n = n.substr(colon + 2);
+    info.name = n;
+    if (base && base != &info) info.base = base;
+    auto [it, inserted] = Names().emplace(n, &info);
+    if (!inserted && it->second != &info) Log::Error("two component types are registered as '" + n + "'");
+    return true;
+}
+
+const TypeInfo* Find(std::string_view name) {
+    auto it = Names().find(name);
+    return it == Names().end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> All() {
+    std::vector<const TypeInfo*> v;
+    for (auto& [n, t] : Names()) v.push_back(t);
+    return v;
+}
+} // namespace TypeRegistry
+
+} // namespace es

@@ -1,0 +1,171 @@
+// Run-time type information for components and serializable structs: the name content uses, the
+// base type, a factory, which per-frame hooks a behaviour overrides, and the reflected fields and
+// named messages that a class declares once in its `static void Reflect(Reflector<T>&)`.
+//
+//   // header
+//   class Spinner : public es::Behaviour {
+//   public:
+//       float speed = 90; // degrees per second
+//       void Update() override;
+//       static void Reflect(es::Reflector<Spinner>& r);
+//   };
+//   // source (includes engine/content/Reflect.h)
+//   void Spinner::Reflect(es::Reflector<Spinner>& r) { r.Field("speed", &Spinner::speed); }
+//   ES_REGISTER_COMPONENT(Spinner, es::Behaviour)
+//
+// Lifecycle hooks that a behaviour overrides must be public, so the registry can see them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace es {
+
+class Component;
+class Behaviour;
+struct FieldCodec; // engine/content/Reflect.h
+
+// Bits of TypeInfo::hooks: which per-frame hooks a behaviour type overrides.
+enum HookBits : uint32_t { HOOK_FIXED_UPDATE = 1, HOOK_UPDATE = 2, HOOK_LATE_UPDATE = 4 };
+
+struct FieldInfo {
+    std::string name;
+    std::function<void*(void*)> access; // object of the declaring type -> field storage
+    const FieldCodec* codec = nullptr;
+};
+
+struct MessageInfo {
+    std::string name;
+    std::function<void(void*)> call; // object of the declaring type
+};
+
+struct TypeInfo {
+    std::string name;
+    const TypeInfo* base = nullptr;
+    uint32_t hooks = 0;
+    Component* (*create)() = nullptr;              // null for abstract or non-component types
+    void* (*fromComponent)(Component*) = nullptr;  // component -> object of this type
+    void* (*createStruct)() = nullptr;             // plain structs: new, and destroyStruct
+    void (*destroyStruct)(void*) = nullptr;
+    void (*reflect)(TypeInfo&) = nullptr;
+    bool isComponent = false;
+
+    // Fields and messages declared by this type itself (reflected on first use).
+    const std::vector<FieldInfo>& OwnFields() const;
+    const std::vector<MessageInfo>& OwnMessages() const;
+    // A field by name, searching this type then its bases; nullptr when none. `owner` receives the
+    // declaring type.
+    const FieldInfo* FindField(std::string_view fieldName, const TypeInfo** owner = nullptr) const;
+    const MessageInfo* FindMessage(std::string_view messageName, const TypeInfo** owner = nullptr) const;
+    bool IsA(const TypeInfo& other) const;
+
+    // Filled by Reflector.
+    mutable std::vector<FieldInfo> fields;
+    mutable std::vector<MessageInfo> messages;
+    mutable bool reflected = false;
+
+private:
+    void EnsureReflected() const;
+};
+
+// Collects the fields and messages of T. Its member templates are defined in
+// engine/content/Reflect.h, which only the sources that define Reflect functions include.
+template <class T>
+class Reflector {
+public:
+    explicit Reflector(TypeInfo& info) : _info(info) {}
+    template <class F, class C>
+    void Field(const char* name, F C::*member);
+    template <class C>
+    void Message(const char* name, void (C::*method)());
+    TypeInfo& Info() { return _info; }
+
+private:
+    TypeInfo& _info;
+};
+
+namespace detail {
+template <class T>
+uint32_t HookMaskOf();
+template <class T>
+TypeInfo MakeTypeInfo();
+} // namespace detail
+
+// The one TypeInfo of T (created on first use; named by ES_REGISTER_COMPONENT / ES_REGISTER_STRUCT).
+template <class T>
+TypeInfo& TypeOf() {
+    static TypeInfo info = detail::MakeTypeInfo<T>();
+    return info;
+}
+
+namespace TypeRegistry {
+// Makes `info` reachable by `name` from content; `base` is the reflected base type, if any.
+bool Register(TypeInfo& info, const char* name, const TypeInfo* base);
+const TypeInfo* Find(std::string_view name);
+std::vector<const TypeInfo*> All();
+} // namespace TypeRegistry
+
+} // namespace es
+
+// ---- implementation details ---------------------------------------------------------------------
+#include "engine/core/Behaviour.h"
+
+namespace es::detail {
+
+template <class T>
+uint32_t HookMaskOf() {
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        uint32_t m = 0;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= HOOK_FIXED_UPDATE;
+        if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= HOOK_UPDATE;
+        if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= HOOK_LATE_UPDATE;
+        return m;
+    } else {
+        return 0;
+    }
+}
+
+template <class T>
+TypeInfo MakeTypeInfo() {
+    TypeInfo t;
+    t.name = typeid(T).name();
+    t.hooks = HookMaskOf<T>();
+    if constexpr (std::is_base_of_v<Component, T>) {
+        t.isComponent = true;
+        t.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            t.create = []() -> Component* { return new T(); };
+    } else if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        t.createStruct = []() -> void* { return new T(); };
+        t.destroyStruct = [](void* p) { delete static_cast<T*>(p); };
+    }
+    if constexpr (requires(Reflector<T>& r) { T::Reflect(r); }) {
+        t.reflect = [](TypeInfo& info) {
+            Reflector<T> r(info);
+            T::Reflect(r);
+        };
+    }
+    return t;
+}
+
+} // namespace es::detail
+
+#define ES_CONCAT_INNER(a, b) a##b
+#define ES_CONCAT(a, b) ES_CONCAT_INNER(a, b)
+
+// Registers a component type under its unqualified name (as content names it) with its base.
+#define ES_REGISTER_COMPONENT(Type, Base)                                                                    \
+    static const bool ES_CONCAT(es_registered_, __LINE__) =                                                  \
+        ::es::TypeRegistry::Register(::es::TypeOf<Type>(), #Type, &::es::TypeOf<Base>());
+// Registers a component type that has no reflected base.
+#define ES_REGISTER_ROOT_COMPONENT(Type)                                                                     \
+    static const bool ES_CONCAT(es_registered_, __LINE__) =                                                  \
+        ::es::TypeRegistry::Register(::es::TypeOf<Type>(), #Type, nullptr);
+// Registers a plain serializable struct.
+#define ES_REGISTER_STRUCT(Type)                                                                             \
+    static const bool ES_CONCAT(es_registered_, __LINE__) =                                                  \
+        ::es::TypeRegistry::Register(::es::TypeOf<Type>(), #Type, nullptr);

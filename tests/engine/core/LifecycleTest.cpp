@@ -1,0 +1,138 @@
+#include "engine/content/Instantiate.h"
+#include "engine/content/Reflect.h"
+#include "engine/content/Template.h"
+#include "engine/testing/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace es;
+
+namespace {
+
+std::vector<std::string> calls;
+
+// The tag the next Probe takes (Awake runs inside AddComponent, before a caller could set it).
+std::string nextTag = "p";
+
+class Probe : public Behaviour {
+public:
+    std::string tagName = nextTag;
+    void Awake() override { calls.push_back(tagName + ".Awake"); }
+    void OnEnable() override { calls.push_back(tagName + ".OnEnable"); }
+    void Start() override { calls.push_back(tagName + ".Start"); }
+    void FixedUpdate() override { calls.push_back(tagName + ".FixedUpdate"); }
+    void Update() override { calls.push_back(tagName + ".Update"); }
+    void LateUpdate() override { calls.push_back(tagName + ".LateUpdate"); }
+    void OnDisable() override { calls.push_back(tagName + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(tagName + ".OnDestroy"); }
+    static void Reflect(Reflector<Probe>& r) { r.Field("tagName", &Probe::tagName); }
+};
+ES_REGISTER_ROOT_COMPONENT(Probe)
+
+// Spawns a Probe child during Update, once.
+class Spawner : public Behaviour {
+public:
+    bool done = false;
+    void Update() override {
+        calls.push_back("spawner.Update");
+        if (done) return;
+        done = true;
+        auto* go = gameObject()->world()->CreateObject("spawned");
+        nextTag = "s";
+        go->AddComponent<Probe>();
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        calls.clear();
+        nextTag = "p";
+    }
+    TestWorld tw;
+};
+
+TEST_F(LifecycleTest, OrderOfFirstFrames) {
+    auto* a = tw.Create("a");
+    nextTag = "a";
+    a->AddComponent<Probe>();
+    // AddComponent on a live object runs Awake and OnEnable at once.
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    calls.clear();
+    tw.Step(1, 0.02f); // one fixed step per 0.02 s frame
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveParentDelaysAwakeUntilActivation) {
+    auto* parent = tw.Create("parent");
+    parent->SetActive(false);
+    auto* child = tw.Create("child", parent->transform());
+    nextTag = "c";
+    child->AddComponent<Probe>();
+    EXPECT_TRUE(calls.empty());
+    tw.Step();
+    EXPECT_TRUE(calls.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(calls.back(), "c.OnDisable");
+    parent->SetActive(true);
+    EXPECT_EQ(calls.back(), "c.OnEnable");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "c.Awake"), 1);
+}
+
+TEST_F(LifecycleTest, ObjectCreatedInUpdateStartsNextFrame) {
+    tw.Create("spawner")->AddComponent<Spawner>();
+    tw.Step(1, 0.01f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"spawner.Update", "s.Awake", "s.OnEnable"}));
+    calls.clear();
+    tw.Step(1, 0.01f);
+    // The second 0.01 s frame completes a 0.02 s physics step.
+    EXPECT_EQ(calls, (std::vector<std::string>{"s.Start", "s.FixedUpdate", "spawner.Update", "s.Update",
+                                                "s.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrame) {
+    auto* a = tw.Create("a");
+    nextTag = "a";
+    a->AddComponent<Probe>();
+    Ref<GameObject> ref(a);
+    tw.Step(1, 0.01f);
+    calls.clear();
+    Destroy(a);
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(calls.empty());
+    tw.Step(1, 0.01f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
+                                                "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
+    auto* a = tw.Create("a");
+    Ref<GameObject> ref(a);
+    Destroy(a, 0.5f);
+    tw.StepSeconds(0.4f);
+    EXPECT_TRUE(ref);
+    tw.StepSeconds(0.2f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
+    auto tpl = Template::FromJson(R"({"name": "Root", "components": [{"type": "Probe", "tagName": "r"}],
+        "children": [{"name": "Child", "components": [{"type": "Probe", "tagName": "k"}]}]})",
+                                  "t.prefab.json");
+    ASSERT_TRUE(tpl->Root());
+    EXPECT_EQ(tpl->Get<Probe>()->tagName, "r"); // readable without instantiating
+    EXPECT_TRUE(calls.empty());
+    auto* clone = Instantiate(tpl->Root());
+    EXPECT_EQ(clone->name, "Root(Clone)");
+    EXPECT_EQ(clone->transform()->Find("Child")->GetComponent<Probe>()->tagName, "k");
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "k.Awake", "k.OnEnable"}));
+}
+
+} // namespace
