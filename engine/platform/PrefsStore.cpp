@@ -1,0 +1,393 @@
+#include "engine/platform/PrefsStore.h"
+
+#include "engine/core/Check.h"
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace es {
+namespace {
+
+constexpr const char* MEMORY = ":memory:";
+// How long a write waits for another process holding the file (a second copy of the game) before
+// it gives up and logs, in milliseconds.
+constexpr int BUSY_TIMEOUT_MS = 1000;
+// Files SQLite keeps beside the database; a damaged store is moved aside together with them so
+// a stale log or journal is never replayed into the fresh store.
+constexpr const char* COMPANIONS[] = {"-wal", "-shm", "-journal"};
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// Resets a kept statement when a call is done with it, so no read transaction stays open.
+struct StmtUse {
+    sqlite3_stmt* s;
+    ~StmtUse() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+void BindText(sqlite3_stmt* s, int index, std::string_view text) {
+    sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// An open database with the store's statements. Members are destroyed in reverse order, so the
+// statements are finalized before the database closes.
+struct Connection {
+    DbPtr db;
+    StmtPtr get, has, set, del, clear;
+};
+
+enum class Outcome {
+    Ok,
+    BadFile, // not a database, damaged, or not laid out as a store: move it aside
+    CantUse, // the file can't be opened or written here (folder, permissions, locks, memory)
+};
+
+struct Attempt {
+    Outcome outcome = Outcome::Ok;
+    std::string reason;
+    Connection conn;
+};
+
+Outcome Classify(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Outcome::BadFile : Outcome::CantUse;
+}
+
+Attempt Fail(Outcome outcome, std::string reason) {
+    Attempt a;
+    a.outcome = outcome;
+    a.reason = std::move(reason);
+    return a;
+}
+
+Attempt FailFrom(sqlite3* db, int rc) {
+    return Fail(Classify(rc), sqlite3_errmsg(db));
+}
+
+// Runs a statement that returns at most one text row (a pragma); `row` receives that text.
+int RunPragma(sqlite3* db, const char* sql, std::string* row) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    StmtPtr s(raw);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        if (row) {
+            const unsigned char* text = sqlite3_column_text(s.get(), 0);
+            *row = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Prepare(sqlite3* db, const char* sql, StmtPtr& out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    out.reset(raw);
+    return rc;
+}
+
+Attempt Connect(const std::string& path) {
+    bool memory = path == MEMORY;
+    // Debian's SQLite reads names starting with "file:" as URIs with options; a relative path
+    // that happens to start that way is still just a file name.
+    std::string name = !memory && path.rfind("file:", 0) == 0 ? "./" + path : path;
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbPtr db(raw);
+    if (!db) return Fail(Outcome::CantUse, "out of memory");
+    if (rc != SQLITE_OK) return FailFrom(db.get(), rc);
+    sqlite3_busy_timeout(db.get(), BUSY_TIMEOUT_MS);
+    if (sqlite3_db_readonly(db.get(), "main") == 1) return Fail(Outcome::CantUse, "the file is read-only");
+
+    if (!memory) {
+        std::string check;
+        rc = RunPragma(db.get(), "PRAGMA quick_check(1)", &check);
+        if (rc != SQLITE_OK) return FailFrom(db.get(), rc);
+        if (check != "ok") {
+            std::replace(check.begin(), check.end(), '\n', ' ');
+            return Fail(Outcome::BadFile, "integrity check: " + check);
+        }
+        // A commit is on disk before the call returns: the write-ahead log is synced on every
+        // commit. fullfsync makes that sync reach the storage itself on Apple devices.
+        const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA fullfsync=ON",
+                               "PRAGMA checkpoint_fullfsync=ON"};
+        for (const char* sql : setup) {
+            rc = RunPragma(db.get(), sql, nullptr);
+            if (rc != SQLITE_OK) return FailFrom(db.get(), rc);
+        }
+    }
+    rc = sqlite3_exec(db.get(), "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)", nullptr,
+                      nullptr, nullptr);
+    if (rc != SQLITE_OK) return FailFrom(db.get(), rc);
+
+    Attempt a;
+    Connection& c = a.conn;
+    const std::pair<StmtPtr*, const char*> statements[] = {
+        {&c.get, "SELECT value FROM prefs WHERE key = ?1"},
+        {&c.has, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&c.set, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+                 "excluded.value"},
+        {&c.del, "DELETE FROM prefs WHERE key = ?1"},
+        {&c.clear, "DELETE FROM prefs"},
+    };
+    for (auto& [stmt, sql] : statements) {
+        rc = Prepare(db.get(), sql, *stmt);
+        if (rc != SQLITE_OK) {
+            // A `prefs` table with other columns belongs to something else: treat the file as bad.
+            int primary = rc & 0xff;
+            std::string reason = sqlite3_errmsg(db.get());
+            return Fail(primary == SQLITE_ERROR ? Outcome::BadFile : Classify(rc),
+                        "not a prefs store: " + reason);
+        }
+    }
+    c.db = std::move(db);
+    return a;
+}
+
+bool Exists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+}
+
+// Moves `path` and its companion files to `path.corrupt-<unix time>` (plus a number when that
+// name is taken). Returns the new name of the main file, or "" when it could not be moved.
+std::string MoveAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string aside = base;
+    auto taken = [&](const std::string& name) {
+        if (Exists(name)) return true;
+        for (const char* c : COMPANIONS)
+            if (Exists(name + c)) return true;
+        return false;
+    };
+    for (int n = 2; taken(aside); ++n)
+        aside = base + "-" + std::to_string(n);
+
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) return "";
+    for (const char* c : COMPANIONS) {
+        std::string from = path + c;
+        if (!Exists(from)) continue;
+        fs::rename(from, aside + c, ec);
+        if (ec) fs::remove(from, ec);
+        if (ec) return "";
+    }
+    return aside;
+}
+
+} // namespace
+
+struct PrefsStore::Impl {
+    std::string path;
+    bool recovered = false;
+    Connection conn;
+
+    struct Value {
+        int type = SQLITE_NULL;
+        sqlite3_int64 i = 0;
+        double d = 0;
+        std::string s;
+    };
+    // Reads the stored value of `key`; false when the key is absent or the read failed.
+    bool Lookup(std::string_view key, Value& out) const;
+    void Write(sqlite3_stmt* s, std::string_view what, std::string_view key);
+    // `what` is the action ("saving"); `key` is quoted after it unless the action has none.
+    void LogFailure(std::string_view what, const std::string_view* key) const;
+};
+
+void PrefsStore::Impl::LogFailure(std::string_view what, const std::string_view* key) const {
+    std::string text = "PrefsStore: ";
+    text += what;
+    if (key) {
+        text += " '";
+        text += *key;
+        text += "'";
+    }
+    text += " in " + path + " failed: " + (conn.db ? sqlite3_errmsg(conn.db.get()) : "no database");
+    Log::Error(text);
+}
+
+bool PrefsStore::Impl::Lookup(std::string_view key, Value& out) const {
+    if (!conn.db) return false;
+    sqlite3_stmt* s = conn.get.get();
+    StmtUse use{s};
+    BindText(s, 1, key);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) {
+        LogFailure("reading", &key);
+        return false;
+    }
+    out.type = sqlite3_column_type(s, 0);
+    if (out.type == SQLITE_INTEGER) out.i = sqlite3_column_int64(s, 0);
+    if (out.type == SQLITE_FLOAT) out.d = sqlite3_column_double(s, 0);
+    if (out.type == SQLITE_TEXT) {
+        const unsigned char* text = sqlite3_column_text(s, 0);
+        out.s.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s, 0));
+    }
+    return true;
+}
+
+void PrefsStore::Impl::Write(sqlite3_stmt* s, std::string_view what, std::string_view key) {
+    StmtUse use{s};
+    if (sqlite3_step(s) != SQLITE_DONE) LogFailure(what, &key);
+}
+
+PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+PrefsStore::~PrefsStore() = default;
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    Attempt a = path.empty() ? Fail(Outcome::CantUse, "no file name given") : Connect(path);
+    if (a.outcome == Outcome::BadFile && path != MEMORY) {
+        std::string aside = MoveAside(path);
+        if (aside.empty()) {
+            a = Fail(Outcome::CantUse, "it is damaged (" + a.reason + ") and could not be moved aside");
+        } else {
+            impl->recovered = true;
+            Log::Warning("PrefsStore: " + path + " is damaged (" + a.reason + "); moved it to " + aside +
+                         " and started a fresh store");
+            a = Connect(path);
+        }
+    }
+    if (a.outcome != Outcome::Ok && path != MEMORY) {
+        Log::Error("PrefsStore: can't keep saved data in '" + path + "' (" + a.reason +
+                   "); using an in-memory store, so nothing is saved this session");
+        impl->path = MEMORY;
+        a = Connect(MEMORY);
+    }
+    // Only running out of memory gets here; the store then keeps nothing and reads defaults.
+    if (a.outcome != Outcome::Ok) Log::Error("PrefsStore: an in-memory store failed: " + a.reason);
+    impl->conn = std::move(a.conn);
+    return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+}
+
+bool PrefsStore::HasKey(std::string_view key) const {
+    if (!_impl->conn.db) return false;
+    sqlite3_stmt* s = _impl->conn.has.get();
+    StmtUse use{s};
+    BindText(s, 1, key);
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) _impl->LogFailure("looking up", &key);
+    return rc == SQLITE_ROW;
+}
+
+int PrefsStore::GetInt(std::string_view key, int def) const {
+    Impl::Value v;
+    if (!_impl->Lookup(key, v) || v.type != SQLITE_INTEGER) return def;
+    // Only a file edited by hand can hold a wider number; it is not an int we saved.
+    if (v.i < std::numeric_limits<int>::min() || v.i > std::numeric_limits<int>::max()) return def;
+    return static_cast<int>(v.i);
+}
+
+float PrefsStore::GetFloat(std::string_view key, float def) const {
+    Impl::Value v;
+    if (!_impl->Lookup(key, v)) return def;
+    if (v.type == SQLITE_INTEGER) return static_cast<float>(v.i);
+    if (v.type != SQLITE_FLOAT) return def;
+    // A finite real beyond float's range was not saved by SetFloat (and can't convert).
+    if (std::isfinite(v.d) && std::fabs(v.d) > std::numeric_limits<float>::max()) return def;
+    return static_cast<float>(v.d);
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view def) const {
+    Impl::Value v;
+    if (!_impl->Lookup(key, v) || v.type != SQLITE_TEXT) return std::string(def);
+    return std::move(v.s);
+}
+
+void PrefsStore::SetInt(std::string_view key, int value) {
+    if (!_impl->conn.db) return;
+    sqlite3_stmt* s = _impl->conn.set.get();
+    BindText(s, 1, key);
+    sqlite3_bind_int64(s, 2, value);
+    _impl->Write(s, "saving", key);
+}
+
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    ES_ASSERT(!std::isnan(value),
+              "PrefsStore::SetFloat was given NaN for key '" + std::string(key) + "'; a NaN can't be saved");
+    if (!_impl->conn.db) return;
+    sqlite3_stmt* s = _impl->conn.set.get();
+    BindText(s, 1, key);
+    sqlite3_bind_double(s, 2, value);
+    _impl->Write(s, "saving", key);
+}
+
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    if (!_impl->conn.db) return;
+    sqlite3_stmt* s = _impl->conn.set.get();
+    BindText(s, 1, key);
+    BindText(s, 2, value);
+    _impl->Write(s, "saving", key);
+}
+
+void PrefsStore::DeleteKey(std::string_view key) {
+    if (!_impl->conn.db) return;
+    sqlite3_stmt* s = _impl->conn.del.get();
+    BindText(s, 1, key);
+    _impl->Write(s, "deleting", key);
+}
+
+void PrefsStore::DeleteAll() {
+    if (!_impl->conn.db) return;
+    sqlite3_stmt* s = _impl->conn.clear.get();
+    StmtUse use{s};
+    if (sqlite3_step(s) != SQLITE_DONE) _impl->LogFailure("deleting every key", nullptr);
+}
+
+void PrefsStore::Save() {
+    if (!_impl->conn.db || _impl->path == MEMORY) return;
+    int rc = sqlite3_wal_checkpoint_v2(_impl->conn.db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                       nullptr);
+    // Busy means another connection is reading; the log stays and is folded in later. Every
+    // write is already durable either way.
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) _impl->LogFailure("checkpointing", nullptr);
+}
+
+const std::string& PrefsStore::Path() const {
+    return _impl->path;
+}
+bool PrefsStore::RecoveredFromCorruption() const {
+    return _impl->recovered;
+}
+
+namespace Prefs {
+namespace {
+PrefsStore* g_store = nullptr;
+}
+void Use(PrefsStore* store) {
+    g_store = store;
+}
+PrefsStore& Get() {
+    ES_ASSERT(g_store, "Prefs::Get was called before the app set a store with Prefs::Use");
+    return *g_store;
+}
+bool Ready() {
+    return g_store != nullptr;
+}
+} // namespace Prefs
+
+} // namespace es

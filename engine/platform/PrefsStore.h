@@ -1,0 +1,67 @@
+// Saved data: the player's progress and settings as a persistent key-value store (string keys;
+// int, float or string values), kept in a SQLite file `prefs.db` in the player's data folder.
+// Every Set and Delete is committed before it returns, so a crash or a kill right after a win
+// never loses it. Opening never fails: a damaged file is moved aside and replaced by a fresh
+// store, and a folder that can't hold a file gives an in-memory store for the session; both are
+// logged. The game reaches the store through Prefs::Get(), set once by the app (or a test).
+//
+// Use from one thread (the main loop).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace es {
+
+class PrefsStore {
+public:
+    // Opens or creates the store at `path` (":memory:" for an in-memory store). Never throws and
+    // never returns null; see RecoveredFromCorruption() and Path() for what happened.
+    static std::unique_ptr<PrefsStore> Open(const std::string& path);
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    bool HasKey(std::string_view key) const;
+    // A key that is absent, or holds a value of another type, reads as `def`; GetFloat also
+    // reads an int value (as that number).
+    int GetInt(std::string_view key, int def = 0) const;
+    float GetFloat(std::string_view key, float def = 0) const;
+    std::string GetString(std::string_view key, std::string_view def = "") const;
+
+    // Each write replaces the key's value (of whatever type) and is durable when it returns.
+    // A write the file refuses (disk full, I/O error) is logged as an error.
+    void SetInt(std::string_view key, int value);
+    // `value` must not be NaN (it can't be saved); infinities are kept.
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes are already durable; this folds the write-ahead log into the main file (a
+    // checkpoint) so the file on disk is complete by itself. Safe to call at any time.
+    void Save();
+
+    // The file the store writes to; ":memory:" for an in-memory store, including the fallback
+    // used when the requested file could not be opened.
+    const std::string& Path() const;
+    // True when Open found a damaged file (or one that is not a store) and moved it aside.
+    bool RecoveredFromCorruption() const;
+
+private:
+    struct Impl;
+    explicit PrefsStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> _impl;
+};
+
+// The process-wide store the game uses. The app (or a test) owns the store and sets it once;
+// Use(nullptr) clears it, and the owner must do so before destroying the store.
+namespace Prefs {
+void Use(PrefsStore* store);
+// The store set by Use(); calling it before a store is set is an error.
+PrefsStore& Get();
+bool Ready();
+} // namespace Prefs
+
+} // namespace es
