@@ -1,0 +1,38 @@
+// GameHost: owns what one run of the game needs (saved data, sound, the window, the world) and
+// runs the main loop in the frame order of the engine.
+#pragma once
+
+#include "app/Options.h"
+
+#include <memory>
+
+namespace es {
+class App;
+class AudioEngine;
+class PrefsStore;
+class World;
+} // namespace es
+
+namespace app {
+
+class GameHost {
+public:
+    explicit GameHost(const Options& options);
+    ~GameHost();
+    // Returns the process exit code.
+    int Run();
+
+private:
+    bool SetUp(int& exitCode);
+    void Loop();
+    void TearDown();
+
+    Options _options;
+    std::unique_ptr<es::PrefsStore> _prefs;
+    std::unique_ptr<es::AudioEngine> _audio;
+    std::unique_ptr<es::App> _app;
+    std::unique_ptr<es::World> _world;
+    int _logSink = 0;
+};
+
+} // namespace app

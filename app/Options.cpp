@@ -1,0 +1,50 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace app {
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "elemental-steps").string();
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return (fs::path(h) / ".local" / "share" / "elemental-steps").string();
+    return (fs::temp_directory_path() / "elemental-steps").string();
+}
+
+std::string DefaultResources(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    fs::path installed = exe.parent_path().parent_path() / "share" / "elemental-steps" / "Resources";
+    if (!ec && fs::is_directory(installed)) return installed.string();
+    return ES_SOURCE_RESOURCES;
+}
+
+std::optional<int> Parse(int argc, char** argv, Options& o) {
+    CLI::App cli{"Elemental Steps: jump from step to step and fight with fire, water, rock and thunder."};
+    cli.add_flag("--headless", o.headless, "No window and no sound device");
+    int64_t frames = -1;
+    cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", o.seed, "Seed of the random generator (0: from the clock)");
+    cli.add_option("--data-dir", o.dataDir, "Where saved data and logs go");
+    cli.add_option("--resources", o.resources, "The content folder (Src/Resources)");
+    cli.add_flag("--fresh", o.fresh, "Start from an empty save (the old one is kept as prefs.db.old)");
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
+    cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
+    cli.add_option("--levels", o.levels, "Levels the bot plays")->check(CLI::PositiveNumber);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (frames >= 0) o.frames = frames;
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    if (o.resources.empty()) o.resources = DefaultResources(argv[0]);
+    return std::nullopt;
+}
+
+} // namespace app

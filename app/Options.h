@@ -1,0 +1,27 @@
+// The game program's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;         // no window, no sound device
+    std::optional<int64_t> frames; // stop after this many frames
+    uint64_t seed = 0;             // 0: seeded from the clock
+    std::string dataDir;           // saved data and logs
+    std::string resources;         // the content folder
+    bool fresh = false;            // start from an empty save (the old one is kept beside it)
+    std::string screenshot;        // write the last frame as a PNG
+    bool autoplay = false;         // the bot plays
+    int levels = 1;                // levels the bot plays
+};
+
+// Parses argv; returns an exit code when the program should stop at once (help, bad options).
+std::optional<int> Parse(int argc, char** argv, Options& out);
+std::string DefaultDataDir();
+std::string DefaultResources(const char* argv0);
+
+} // namespace app
