@@ -136,3 +136,42 @@ TEST_F(LifecycleTest, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
 }
 
 } // namespace
+
+namespace {
+class Destroyer : public Behaviour {
+public:
+    Ref<GameObject> victim;
+    Ref<Transform> broken; // never set: using it fails that one call
+    bool useBroken = false;
+    void Update() override {
+        calls.push_back("destroyer.Update");
+        if (useBroken) (void)broken->position();
+        if (victim) Destroy(victim.Get());
+    }
+};
+
+TEST_F(LifecycleTest, DestroyedDuringUpdateStillFinishesTheFrame) {
+    auto* d = tw.Create("d")->AddComponent<Destroyer>();
+    auto* v = tw.Create("v");
+    nextTag = "v";
+    v->AddComponent<Probe>();
+    d->victim = v;
+    calls.clear();
+    tw.Step(1, 0.01f);
+    // Destroy waits for the end of the frame, so the victim's own Update still runs.
+    EXPECT_EQ(calls, (std::vector<std::string>{"v.Start", "destroyer.Update", "v.Update", "v.LateUpdate",
+                                                "v.OnDisable", "v.OnDestroy"}));
+    EXPECT_FALSE(d->victim);
+}
+
+TEST_F(LifecycleTest, AFailingCallIsLoggedAndTheFrameGoesOn) {
+    auto* d = tw.Create("Thrower")->AddComponent<Destroyer>();
+    d->useBroken = true;
+    nextTag = "after";
+    tw.Create("after")->AddComponent<Probe>();
+    tw.Step(2, 0.01f);
+    EXPECT_TRUE(tw.LogContains("Update of 'Thrower"));
+    EXPECT_TRUE(tw.LogContains("null reference"));
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "after.Update"), calls.end());
+}
+} // namespace
