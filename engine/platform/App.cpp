@@ -1,0 +1,293 @@
+#include "engine/platform/App.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/GlApi.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace es {
+
+struct App::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoInit = false;
+};
+
+namespace {
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+void StartText() { SDL_StartTextInput(); }
+void StopText() { SDL_StopTextInput(); }
+
+} // namespace
+
+App::App(const AppSettings& settings) : _settings(settings), _sdl(std::make_unique<Sdl>()) {
+    _pixelWidth = settings.width;
+    _pixelHeight = settings.height;
+    AppMode want = settings.mode;
+    if (want == AppMode::Auto) {
+        want = HasDisplay() ? AppMode::Window : settings.wantPictures ? AppMode::Offscreen : AppMode::Headless;
+    }
+    if (want == AppMode::Headless) {
+        _mode = AppMode::Headless;
+        return;
+    }
+    if (!OpenVideo(want)) {
+        Log::Warning("No OpenGL ES 3.0 context (" + _fallbackReason + "); running headless, nothing is drawn.");
+        CloseVideo();
+        _mode = AppMode::Headless;
+    }
+}
+
+App::~App() { CloseVideo(); }
+
+bool App::OpenVideo(AppMode mode) {
+    // The offscreen driver has to be chosen before SDL's video starts.
+    if (mode == AppMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Mesa: never hand out more than the phones have.
+    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        _fallbackReason = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    _sdl->videoInit = true;
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (_settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (mode == AppMode::Offscreen) flags |= SDL_WINDOW_HIDDEN;
+
+    int samples = _settings.msaaSamples;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        _sdl->window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        _settings.width, _settings.height, flags);
+        if (_sdl->window) _sdl->context = SDL_GL_CreateContext(_sdl->window);
+        if (_sdl->context || samples == 0) break;
+        // The driver refused multisampling: try once more without it.
+        Log::Warning("MSAA x" + std::to_string(samples) + " refused (" + SDL_GetError() + "); using none.");
+        if (_sdl->window) SDL_DestroyWindow(_sdl->window);
+        _sdl->window = nullptr;
+        samples = 0;
+    }
+    if (!_sdl->window) {
+        _fallbackReason = std::string("window: ") + SDL_GetError();
+        return false;
+    }
+    if (!_sdl->context) {
+        _fallbackReason = std::string("GL ES 3.0 context: ") + SDL_GetError();
+        return false;
+    }
+    const char* missing = nullptr;
+    if (!gl::Load(&GetProc, &missing)) {
+        _fallbackReason = std::string("driver lacks ") + (missing ? missing : "?");
+        return false;
+    }
+    _msaaSamples = samples;
+    if (_settings.vsync) SDL_GL_SetSwapInterval(1);
+    _mode = mode;
+    _keyboard.startTextInput = &StartText;
+    _keyboard.stopTextInput = &StopText;
+    SDL_StopTextInput(); // SDL starts with text input on for desktop windows
+    UpdateDrawableSize();
+    const char* version = reinterpret_cast<const char*>(gl::glGetString(GL_VERSION));
+    Log::Info(std::string("GL: ") + (version ? version : "?") + ", " + std::to_string(_pixelWidth) + "x" +
+              std::to_string(_pixelHeight) + (mode == AppMode::Offscreen ? " offscreen" : ""));
+    return true;
+}
+
+void App::CloseVideo() {
+    gl::Unload();
+    _keyboard.startTextInput = nullptr;
+    _keyboard.stopTextInput = nullptr;
+    if (_sdl->context) SDL_GL_DeleteContext(_sdl->context);
+    if (_sdl->window) SDL_DestroyWindow(_sdl->window);
+    if (_sdl->videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _sdl->context = nullptr;
+    _sdl->window = nullptr;
+    _sdl->videoInit = false;
+}
+
+void App::UpdateDrawableSize() {
+    if (!_sdl->window) return;
+    SDL_GL_GetDrawableSize(_sdl->window, &_pixelWidth, &_pixelHeight);
+}
+
+void App::RequestQuit() {
+    if (_quit) return;
+    _quit = true;
+    if (_onQuit) _onQuit();
+}
+
+void App::InjectEvent(const RawInputEvent& event) { _injected.push_back(event); }
+
+void App::PollEvents() {
+    _events.clear();
+    _events.swap(_injected);
+    if (!_sdl->videoInit) return;
+
+    auto pointer = [this](RawInputEvent::Kind kind, int id, float x, float y) {
+        RawInputEvent e;
+        e.kind = kind;
+        e.pointerId = id;
+        e.x = x;
+        e.y = y;
+        _events.push_back(std::move(e));
+    };
+    auto key = [this](RawInputEvent::Kind kind, std::string name) {
+        RawInputEvent e;
+        e.kind = kind;
+        e.key = std::move(name);
+        _events.push_back(std::move(e));
+    };
+    // Window points to drawable pixels, flipped so y grows upwards.
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(_sdl->window, &winW, &winH);
+    float sx = winW > 0 ? float(_pixelWidth) / float(winW) : 1.0f;
+    float sy = winH > 0 ? float(_pixelHeight) / float(winH) : 1.0f;
+    auto flipMouse = [&](int x, int y, float& ox, float& oy) {
+        ox = float(x) * sx;
+        oy = float(_pixelHeight) - float(y) * sy;
+    };
+    auto fingerSlot = [this](SDL_FingerID id, bool create) -> int {
+        for (size_t i = 0; i < _fingers.size(); ++i)
+            if (_fingers[i] == static_cast<long long>(id)) return int(i) + 1;
+        if (!create) return -1;
+        for (size_t i = 0; i < _fingers.size(); ++i)
+            if (_fingers[i] == -1) {
+                _fingers[i] = static_cast<long long>(id);
+                return int(i) + 1;
+            }
+        _fingers.push_back(static_cast<long long>(id));
+        return int(_fingers.size());
+    };
+
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        float x = 0, y = 0;
+        switch (ev.type) {
+        case SDL_QUIT:
+            RequestQuit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            _paused = true;
+            _keyboard.OnFocusLost();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            _paused = false;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                _paused = true;
+                _keyboard.OnFocusLost();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+                _paused = false;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                UpdateDrawableSize();
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            flipMouse(ev.button.x, ev.button.y, x, y);
+            pointer(ev.type == SDL_MOUSEBUTTONDOWN ? RawInputEvent::Kind::PointerDown : RawInputEvent::Kind::PointerUp,
+                    0, x, y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+            flipMouse(ev.motion.x, ev.motion.y, x, y);
+            pointer(RawInputEvent::Kind::PointerMove, 0, x, y);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Touch positions are 0..1 of the window.
+            x = ev.tfinger.x * float(_pixelWidth);
+            y = (1.0f - ev.tfinger.y) * float(_pixelHeight);
+            int slot = fingerSlot(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
+            if (slot < 0) break;
+            RawInputEvent::Kind kind = ev.type == SDL_FINGERDOWN   ? RawInputEvent::Kind::PointerDown
+                                       : ev.type == SDL_FINGERUP ? RawInputEvent::Kind::PointerUp
+                                                                 : RawInputEvent::Kind::PointerMove;
+            pointer(kind, slot, x, y);
+            if (ev.type == SDL_FINGERUP) _fingers[size_t(slot - 1)] = -1;
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            std::string name = SDL_GetKeyName(ev.key.keysym.sym);
+            if (ev.type == SDL_KEYDOWN) {
+                if (ev.key.repeat == 0) key(RawInputEvent::Kind::KeyDown, name);
+                _keyboard.OnKey(name);
+            } else {
+                key(RawInputEvent::Kind::KeyUp, name);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            key(RawInputEvent::Kind::Text, ev.text.text);
+            _keyboard.OnText(ev.text.text);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void App::SwapBuffers() {
+    if (_sdl->window) SDL_GL_SwapWindow(_sdl->window);
+    if (_settings.maxFps <= 0 || _mode != AppMode::Window) return;
+    // Vsync may be off or ignored by the driver: sleep the rest of the frame budget.
+    double budget = 1.0 / double(_settings.maxFps);
+    double freq = double(SDL_GetPerformanceFrequency());
+    double now = double(SDL_GetPerformanceCounter()) / freq;
+    if (_lastSwapSeconds > 0 && now - _lastSwapSeconds < budget) {
+        SDL_Delay(Uint32((budget - (now - _lastSwapSeconds)) * 1000.0));
+        now = double(SDL_GetPerformanceCounter()) / freq;
+    }
+    _lastSwapSeconds = now;
+}
+
+int App::ScreenWidth() const {
+    SDL_DisplayMode m;
+    if (_sdl->window && SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_sdl->window), &m) == 0) return m.w;
+    return _pixelWidth;
+}
+
+int App::ScreenHeight() const {
+    SDL_DisplayMode m;
+    if (_sdl->window && SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_sdl->window), &m) == 0) return m.h;
+    return _pixelHeight;
+}
+
+} // namespace es

@@ -1,0 +1,106 @@
+#include "engine/platform/Quality.h"
+
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace es {
+
+namespace {
+std::array<QualityPreset, 3>& Table() {
+    static std::array<QualityPreset, 3> table = {{
+        {"low", false, 512, 0, 0.75f},
+        {"medium", true, 1024, 2, 1.0f},
+        {"high", true, 2048, 4, 1.0f},
+    }};
+    return table;
+}
+QualityLevel g_current = QualityLevel::Medium;
+
+int FloorPowerOfTwo(int v) {
+    int p = 1;
+    while (p * 2 <= v) p *= 2;
+    return p;
+}
+} // namespace
+
+const QualityPreset& Quality::Preset(QualityLevel level) { return Table()[size_t(level)]; }
+
+bool Quality::OverridePreset(QualityLevel level, std::string_view json, std::string_view where) {
+    nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error(std::string(where) + ": quality preset is not a JSON object");
+        return false;
+    }
+    QualityPreset& p = Table()[size_t(level)];
+    auto warn = [&](const char* key, const std::string& what) {
+        Log::Warning(std::string(where) + ": quality " + p.name + "." + key + " " + what);
+    };
+    if (auto it = j.find("shadows"); it != j.end()) {
+        if (it->is_boolean()) p.shadows = it->get<bool>();
+        else warn("shadows", "should be true or false");
+    }
+    if (auto it = j.find("shadowMapSize"); it != j.end()) {
+        if (!it->is_number()) {
+            warn("shadowMapSize", "should be a number");
+        } else {
+            int v = it->get<int>();
+            int c = FloorPowerOfTwo(std::clamp(v, 256, 4096));
+            if (c != v) warn("shadowMapSize", std::to_string(v) + " is not a power of two in 256..4096; using " +
+                                                  std::to_string(c));
+            p.shadowMapSize = c;
+        }
+    }
+    if (auto it = j.find("msaaSamples"); it != j.end()) {
+        if (!it->is_number()) {
+            warn("msaaSamples", "should be a number");
+        } else {
+            int v = it->get<int>();
+            int c = v >= 4 ? 4 : v >= 2 ? 2 : 0;
+            if (c != v) warn("msaaSamples", std::to_string(v) + " is not 0, 2 or 4; using " + std::to_string(c));
+            p.msaaSamples = c;
+        }
+    }
+    if (auto it = j.find("resolutionScale"); it != j.end()) {
+        if (!it->is_number()) {
+            warn("resolutionScale", "should be a number");
+        } else {
+            float v = it->get<float>();
+            float c = std::clamp(v, 0.5f, 1.0f);
+            if (c != v) warn("resolutionScale", "is outside 0.5..1; clamped");
+            p.resolutionScale = c;
+        }
+    }
+    return true;
+}
+
+bool Quality::ParseLevel(std::string_view name, QualityLevel& out) {
+    std::string n(name);
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (int i = 0; i < 3; ++i) {
+        if (Table()[size_t(i)].name == n) {
+            out = QualityLevel(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* Quality::LevelName(QualityLevel level) {
+    switch (level) {
+    case QualityLevel::Low: return "low";
+    case QualityLevel::Medium: return "medium";
+    case QualityLevel::High: return "high";
+    }
+    return "medium";
+}
+
+QualityLevel Quality::CurrentLevel() { return g_current; }
+const QualityPreset& Quality::Current() { return Preset(g_current); }
+void Quality::SetLevel(QualityLevel level) { g_current = level; }
+
+} // namespace es

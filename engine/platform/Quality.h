@@ -1,0 +1,37 @@
+// Quality presets: how much the renderer draws. The three presets are data (this table, which the
+// project settings may override); the game picks one from the device's figures.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace es {
+
+enum class QualityLevel { Low, Medium, High };
+
+struct QualityPreset {
+    std::string name;
+    bool shadows = true;
+    int shadowMapSize = 1024;     // texels per side; a power of two, 256..4096
+    int msaaSamples = 0;          // 0, 2 or 4
+    float resolutionScale = 1.0f; // 3D pass size over the screen's, 0.5..1
+};
+
+namespace Quality {
+// The built-in presets: low (no shadows, 0.75 scale), medium (1024 shadows, 2x MSAA), high (2048, 4x).
+const QualityPreset& Preset(QualityLevel level);
+// Replaces a preset from project settings' JSON, e.g.
+//   {"shadows": true, "shadowMapSize": 1024, "msaaSamples": 2, "resolutionScale": 1}
+// Missing keys keep their values; bad values are reported with `where` and clamped. False on bad JSON.
+bool OverridePreset(QualityLevel level, std::string_view json, std::string_view where);
+// "low", "medium", "high" (any case); false for anything else.
+bool ParseLevel(std::string_view name, QualityLevel& out);
+const char* LevelName(QualityLevel level);
+
+// The preset in use, Medium by default.
+QualityLevel CurrentLevel();
+const QualityPreset& Current();
+void SetLevel(QualityLevel level);
+} // namespace Quality
+
+} // namespace es
