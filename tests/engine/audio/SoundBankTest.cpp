@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace es {
 namespace {
@@ -14,7 +17,11 @@ namespace fs = std::filesystem;
 
 class SoundBankTest : public ::testing::Test {
 protected:
-    SoundBankTest() : _dir(fs::temp_directory_path() / "es_audio_bank") {
+    // One folder per test process: ctest runs the tests of this file in parallel.
+    SoundBankTest()
+        : _dir(fs::temp_directory_path() /
+               ("es_audio_bank_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         fs::create_directories(_dir / "Effects");
         test::WriteFile((_dir / "Effects/Jump.wav").string(),
                         test::Wav(1, 8000, 8, test::Sine(1, 8000, 8, 4000)));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -112,27 +114,31 @@ TEST(WavFile, SurvivesEveryTruncationAndSizeCorruption) {
 }
 
 TEST(AudioClip, LoadsAFileAndNamesItByItsStem) {
-    const std::string path = (std::filesystem::temp_directory_path() / "es_audio_Jump.wav").string();
+    const auto dir = std::filesystem::temp_directory_path() / ("es_audio_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "Jump.wav").string();
     test::WriteFile(path, Wav(2, 22050, 16, Sine(2, 22050, 16, 11025)));
     auto clip = AudioClip::LoadFile(path);
     ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->Name(), "es_audio_Jump");
+    EXPECT_EQ(clip->Name(), "Jump");
     EXPECT_EQ(clip->Channels(), 2);
     EXPECT_EQ(clip->Frequency(), 22050);
     EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(AudioClip, LoadFileWarnsAndReturnsNullOnAMissingOrBadFile) {
     Log::SetEcho(false);
     Log::ClearLines();
-    const std::string bad = (std::filesystem::temp_directory_path() / "es_audio_bad.wav").string();
+    const auto dir = std::filesystem::temp_directory_path() / ("es_audio_bad_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string bad = (dir / "es_audio_bad.wav").string();
     test::WriteFile(bad, {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'});
     EXPECT_EQ(AudioClip::LoadFile(bad), nullptr);
     EXPECT_TRUE(Log::Contains("es_audio_bad.wav' is not a usable WAV file: no 'fmt ' chunk"));
     EXPECT_EQ(AudioClip::LoadFile("/nonexistent/Missing.wav"), nullptr);
     EXPECT_TRUE(Log::Contains("cannot read '/nonexistent/Missing.wav'"));
-    std::filesystem::remove(bad);
+    std::filesystem::remove_all(dir);
     Log::SetEcho(true);
 }
 
