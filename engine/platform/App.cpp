@@ -1,5 +1,6 @@
 #include "engine/platform/App.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/platform/GlApi.h"
 
@@ -14,6 +15,7 @@ struct App::Sdl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool videoInit = false;
+    bool ownsVideo = false;
 };
 
 namespace {
@@ -24,10 +26,19 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+// The GL entry points are process-wide, so one App at a time may own the window and context.
+bool g_videoOwned = false;
 
-void StartText() { SDL_StartTextInput(); }
-void StopText() { SDL_StopTextInput(); }
+void* GetProc(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
+void StartText() {
+    SDL_StartTextInput();
+}
+void StopText() {
+    SDL_StopTextInput();
+}
 
 } // namespace
 
@@ -36,20 +47,32 @@ App::App(const AppSettings& settings) : _settings(settings), _sdl(std::make_uniq
     _pixelHeight = settings.height;
     AppMode want = settings.mode;
     if (want == AppMode::Auto) {
-        want = HasDisplay() ? AppMode::Window : settings.wantPictures ? AppMode::Offscreen : AppMode::Headless;
+        want = HasDisplay()            ? AppMode::Window
+               : settings.wantPictures ? AppMode::Offscreen
+                                       : AppMode::Headless;
     }
     if (want == AppMode::Headless) {
         _mode = AppMode::Headless;
         return;
     }
+    ES_ASSERT(!g_videoOwned, "a second App asked for a window or an offscreen context while another has one; "
+                             "keep one App with video (headless Apps may be added freely)");
+    g_videoOwned = true;
+    _sdl->ownsVideo = true;
     if (!OpenVideo(want)) {
-        Log::Warning("No OpenGL ES 3.0 context (" + _fallbackReason + "); running headless, nothing is drawn.");
+        Log::Warning("No OpenGL ES 3.0 context (" + _fallbackReason +
+                     "); running headless, nothing is drawn.");
         CloseVideo();
+        _sdl->ownsVideo = false;
+        g_videoOwned = false;
         _mode = AppMode::Headless;
     }
 }
 
-App::~App() { CloseVideo(); }
+App::~App() {
+    CloseVideo();
+    if (_sdl->ownsVideo) g_videoOwned = false;
+}
 
 bool App::OpenVideo(AppMode mode) {
     // The offscreen driver has to be chosen before SDL's video starts.
@@ -82,8 +105,8 @@ bool App::OpenVideo(AppMode mode) {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        _sdl->window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        _settings.width, _settings.height, flags);
+        _sdl->window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, _settings.width, _settings.height, flags);
         if (_sdl->window) _sdl->context = SDL_GL_CreateContext(_sdl->window);
         if (_sdl->context || samples == 0) break;
         // The driver refused multisampling: try once more without it.
@@ -119,7 +142,8 @@ bool App::OpenVideo(AppMode mode) {
 }
 
 void App::CloseVideo() {
-    gl::Unload();
+    if (!_sdl->ownsVideo) return; // a headless App never touched SDL video or GL
+    if (_sdl->context) gl::Unload();
     _keyboard.startTextInput = nullptr;
     _keyboard.stopTextInput = nullptr;
     if (_sdl->context) SDL_GL_DeleteContext(_sdl->context);
@@ -141,7 +165,9 @@ void App::RequestQuit() {
     if (_onQuit) _onQuit();
 }
 
-void App::InjectEvent(const RawInputEvent& event) { _injected.push_back(event); }
+void App::InjectEvent(const RawInputEvent& event) {
+    _injected.push_back(event);
+}
 
 void App::PollEvents() {
     _events.clear();
@@ -220,7 +246,8 @@ void App::PollEvents() {
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
             flipMouse(ev.button.x, ev.button.y, x, y);
-            pointer(ev.type == SDL_MOUSEBUTTONDOWN ? RawInputEvent::Kind::PointerDown : RawInputEvent::Kind::PointerUp,
+            pointer(ev.type == SDL_MOUSEBUTTONDOWN ? RawInputEvent::Kind::PointerDown
+                                                   : RawInputEvent::Kind::PointerUp,
                     0, x, y);
             break;
         case SDL_MOUSEMOTION:
@@ -236,7 +263,7 @@ void App::PollEvents() {
             y = (1.0f - ev.tfinger.y) * float(_pixelHeight);
             int slot = fingerSlot(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
             if (slot < 0) break;
-            RawInputEvent::Kind kind = ev.type == SDL_FINGERDOWN   ? RawInputEvent::Kind::PointerDown
+            RawInputEvent::Kind kind = ev.type == SDL_FINGERDOWN ? RawInputEvent::Kind::PointerDown
                                        : ev.type == SDL_FINGERUP ? RawInputEvent::Kind::PointerUp
                                                                  : RawInputEvent::Kind::PointerMove;
             pointer(kind, slot, x, y);
@@ -280,13 +307,15 @@ void App::SwapBuffers() {
 
 int App::ScreenWidth() const {
     SDL_DisplayMode m;
-    if (_sdl->window && SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_sdl->window), &m) == 0) return m.w;
+    if (_sdl->window && SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_sdl->window), &m) == 0)
+        return m.w;
     return _pixelWidth;
 }
 
 int App::ScreenHeight() const {
     SDL_DisplayMode m;
-    if (_sdl->window && SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_sdl->window), &m) == 0) return m.h;
+    if (_sdl->window && SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_sdl->window), &m) == 0)
+        return m.h;
     return _pixelHeight;
 }
 

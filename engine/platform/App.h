@@ -21,26 +21,27 @@ enum class AppMode { Auto, Window, Offscreen, Headless };
 
 struct AppSettings {
     std::string title = "Elemental Steps";
-    int width = 540;   // window size in screen points; portrait by default
+    int width = 540; // window size in screen points; portrait by default
     int height = 1170;
     AppMode mode = AppMode::Auto;
     bool wantPictures = false; // with Auto and no display: Offscreen instead of Headless
     bool resizable = true;
     bool vsync = true;
-    int maxFps = 60;      // window frame cap, by sleeping when vsync is off or not honoured; 0 = uncapped.
-                          // Offscreen and headless runs are never capped.
-    int msaaSamples = 0;  // 0, 2 or 4; falls back to none when the driver refuses
+    int maxFps = 60;     // window frame cap, by sleeping when vsync is off or not honoured; 0 = uncapped.
+                         // Offscreen and headless runs are never capped.
+    int msaaSamples = 0; // 0, 2 or 4; falls back to none when the driver refuses
 };
 
 // One raw event from SDL for the input module. Positions are drawable pixels, origin bottom-left, y up.
 struct RawInputEvent {
     enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text };
     Kind kind = Kind::PointerMove;
-    int pointerId = 0;   // the mouse is pointer 0; touches get 1 + SDL's finger index in order of arrival
-    float x = 0, y = 0;  // pixels, for pointer events
-    std::string key;     // SDL key name ("Escape", "Space", "A") for key events; UTF-8 text for Text
+    int pointerId = 0;  // the mouse is pointer 0; touches get 1 + SDL's finger index in order of arrival
+    float x = 0, y = 0; // pixels, for pointer events
+    std::string key;    // SDL key name ("Escape", "Space", "A") for key events; UTF-8 text for Text
 };
 
+// One App at a time may have video (Window or Offscreen); headless Apps may be made freely.
 class App {
 public:
     explicit App(const AppSettings& settings = {});

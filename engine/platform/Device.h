@@ -8,12 +8,12 @@ namespace es {
 class App;
 
 struct DeviceInfo {
-    int systemMemoryMB = 0;    // SDL_GetSystemRAM
+    int systemMemoryMB = 0; // SDL_GetSystemRAM
     // Graphics memory in MB as the driver reports it (GL_NVX_gpu_memory_info, GL_ATI_meminfo), else -1.
     // Shared-memory GPUs (phones, Mesa) report nothing.
     int graphicsMemoryMB = -1;
-    int shaderLevel = 0;       // 30 for GLES 3.0, 31 for 3.1 ...; 0 headless
-    int screenWidth = 0;       // pixels
+    int shaderLevel = 0; // 30 for GLES 3.0, 31 for 3.1 ...; 0 headless
+    int screenWidth = 0; // pixels
     int screenHeight = 0;
     std::string graphicsDeviceName; // GL_RENDERER, empty headless
 };

@@ -26,8 +26,14 @@ bool Load(void* (*getProcAddress)(const char*), const char** missing) {
     return true;
 }
 
-bool IsLoaded() { return g_loaded; }
-unsigned Generation() { return g_generation; }
-void Unload() { g_loaded = false; }
+bool IsLoaded() {
+    return g_loaded;
+}
+unsigned Generation() {
+    return g_generation;
+}
+void Unload() {
+    g_loaded = false;
+}
 
 } // namespace es::gl

@@ -23,12 +23,15 @@ QualityLevel g_current = QualityLevel::Medium;
 
 int FloorPowerOfTwo(int v) {
     int p = 1;
-    while (p * 2 <= v) p *= 2;
+    while (p * 2 <= v)
+        p *= 2;
     return p;
 }
 } // namespace
 
-const QualityPreset& Quality::Preset(QualityLevel level) { return Table()[size_t(level)]; }
+const QualityPreset& Quality::Preset(QualityLevel level) {
+    return Table()[size_t(level)];
+}
 
 bool Quality::OverridePreset(QualityLevel level, std::string_view json, std::string_view where) {
     nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
@@ -41,8 +44,10 @@ bool Quality::OverridePreset(QualityLevel level, std::string_view json, std::str
         Log::Warning(std::string(where) + ": quality " + p.name + "." + key + " " + what);
     };
     if (auto it = j.find("shadows"); it != j.end()) {
-        if (it->is_boolean()) p.shadows = it->get<bool>();
-        else warn("shadows", "should be true or false");
+        if (it->is_boolean())
+            p.shadows = it->get<bool>();
+        else
+            warn("shadows", "should be true or false");
     }
     if (auto it = j.find("shadowMapSize"); it != j.end()) {
         if (!it->is_number()) {
@@ -50,8 +55,9 @@ bool Quality::OverridePreset(QualityLevel level, std::string_view json, std::str
         } else {
             int v = it->get<int>();
             int c = FloorPowerOfTwo(std::clamp(v, 256, 4096));
-            if (c != v) warn("shadowMapSize", std::to_string(v) + " is not a power of two in 256..4096; using " +
-                                                  std::to_string(c));
+            if (c != v)
+                warn("shadowMapSize",
+                     std::to_string(v) + " is not a power of two in 256..4096; using " + std::to_string(c));
             p.shadowMapSize = c;
         }
     }
@@ -61,7 +67,8 @@ bool Quality::OverridePreset(QualityLevel level, std::string_view json, std::str
         } else {
             int v = it->get<int>();
             int c = v >= 4 ? 4 : v >= 2 ? 2 : 0;
-            if (c != v) warn("msaaSamples", std::to_string(v) + " is not 0, 2 or 4; using " + std::to_string(c));
+            if (c != v)
+                warn("msaaSamples", std::to_string(v) + " is not 0, 2 or 4; using " + std::to_string(c));
             p.msaaSamples = c;
         }
     }
@@ -92,15 +99,24 @@ bool Quality::ParseLevel(std::string_view name, QualityLevel& out) {
 
 const char* Quality::LevelName(QualityLevel level) {
     switch (level) {
-    case QualityLevel::Low: return "low";
-    case QualityLevel::Medium: return "medium";
-    case QualityLevel::High: return "high";
+    case QualityLevel::Low:
+        return "low";
+    case QualityLevel::Medium:
+        return "medium";
+    case QualityLevel::High:
+        return "high";
     }
     return "medium";
 }
 
-QualityLevel Quality::CurrentLevel() { return g_current; }
-const QualityPreset& Quality::Current() { return Preset(g_current); }
-void Quality::SetLevel(QualityLevel level) { g_current = level; }
+QualityLevel Quality::CurrentLevel() {
+    return g_current;
+}
+const QualityPreset& Quality::Current() {
+    return Preset(g_current);
+}
+void Quality::SetLevel(QualityLevel level) {
+    g_current = level;
+}
 
 } // namespace es

@@ -32,7 +32,8 @@ void ScreenKeyboard::OnKey(const std::string& keyName) {
     } else if (keyName == "Backspace" && !text.empty()) {
         // Remove one UTF-8 code point: drop continuation bytes, then the lead byte.
         size_t n = text.size();
-        while (n > 0 && (static_cast<unsigned char>(text[n - 1]) & 0xC0) == 0x80) --n;
+        while (n > 0 && (static_cast<unsigned char>(text[n - 1]) & 0xC0) == 0x80)
+            --n;
         text.resize(n > 0 ? n - 1 : 0);
     }
 }

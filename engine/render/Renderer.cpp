@@ -1,0 +1,695 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Check.h"
+#include "engine/core/Log.h"
+#include "engine/platform/App.h"
+#include "engine/platform/GlApi.h"
+#include "engine/render/Font.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/Texture.h"
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+
+namespace es {
+
+using namespace gl;
+
+// ---- [SECTION] GPU state ------------------------------------------------------------------------
+
+namespace {
+
+enum Program { P_LIT, P_UNLIT, P_TRANSPARENT, P_ADDITIVE, P_SPRITE, P_PARTICLE, P_MESH_COUNT };
+
+struct ProgramSpec {
+    const char* name;
+    const char* defines;
+    bool cull; // double-sided shaders draw both faces
+};
+constexpr ProgramSpec SPECS[P_MESH_COUNT] = {
+    {"Lit", "#define LIT 1\n#define SHADOWS 1\n#define DISSOLVE 1\n#define FOG 1\n", true},
+    {"Unlit", "#define DISSOLVE 1\n#define FOG 1\n", true},
+    {"Transparent", "#define LIT 1\n#define SHADOWS 1\n#define DISSOLVE 1\n#define FOG 1\n", true},
+    {"Additive", "#define DISSOLVE 1\n", true},
+    {"Sprite", "#define FOG 1\n", false},
+    {"Particle", "", false},
+};
+
+Program ProgramFor(const std::string& shader) {
+    for (int i = 0; i < P_MESH_COUNT; ++i)
+        if (shader == SPECS[i].name) return Program(i);
+    if (shader == "UI") return P_SPRITE;
+    return P_LIT;
+}
+
+// Sphere-against-frustum test on the planes of a GL view-projection matrix.
+struct Frustum {
+    std::array<Vec4, 6> planes;
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (Vec4& p : planes)
+            p /= glm::length(Vec3(p));
+    }
+    bool Visible(Vec3 c, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+} // namespace
+
+struct Renderer::Gpu {
+    ShaderProgram mesh[P_MESH_COUNT];
+    ShaderProgram depth, outline, ui, sky;
+    unsigned frameStamp = 0;
+    unsigned programStamp[P_MESH_COUNT] = {};
+
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    size_t uiQuadCapacity = 0;
+    std::vector<Renderer2D::Vertex> uiVerts;
+    std::vector<int> uiOrder;
+
+    GLuint emptyVao = 0;
+
+    // 3D target below screen resolution (resolution scale < 1).
+    GLuint scaledFbo = 0, scaledColor = 0, scaledDepth = 0;
+    int scaledW = 0, scaledH = 0;
+    bool scaledActive = false;
+
+    ~Gpu() {
+        if (!gl::IsLoaded()) return;
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        if (uiVao) glDeleteVertexArrays(1, &uiVao);
+        if (uiVbo) glDeleteBuffers(1, &uiVbo);
+        if (uiIbo) glDeleteBuffers(1, &uiIbo);
+        if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+        if (scaledFbo) glDeleteFramebuffers(1, &scaledFbo);
+        if (scaledColor) glDeleteTextures(1, &scaledColor);
+        if (scaledDepth) glDeleteRenderbuffers(1, &scaledDepth);
+    }
+
+    void EnsureShadowMap(int size) {
+        if (shadowTex && shadowSize == size) return;
+        if (!shadowTex) glGenTextures(1, &shadowTex);
+        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+        shadowSize = size;
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Depth textures are not filterable in GLES 3.0: nearest, with the comparison done by the sampler.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("Shadow map framebuffer is incomplete; shadows will be missing");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void EnsureScaledTarget(int w, int h) {
+        if (scaledFbo && scaledW == w && scaledH == h) return;
+        if (!scaledFbo) {
+            glGenFramebuffers(1, &scaledFbo);
+            glGenTextures(1, &scaledColor);
+            glGenRenderbuffers(1, &scaledDepth);
+        }
+        scaledW = w;
+        scaledH = h;
+        glBindTexture(GL_TEXTURE_2D, scaledColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaledColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("Scaled 3D target is incomplete; drawing at full resolution");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // Writes `count` quads to the dynamic buffer, growing it (and the shared index list) as needed.
+    void UploadQuads(const Renderer2D::Vertex* v, size_t quads) {
+        if (!uiVao) {
+            glGenVertexArrays(1, &uiVao);
+            glGenBuffers(1, &uiVbo);
+            glGenBuffers(1, &uiIbo);
+        }
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        if (quads > uiQuadCapacity) {
+            uiQuadCapacity = std::max<size_t>(quads, std::max<size_t>(uiQuadCapacity * 2, 256));
+            std::vector<uint32_t> idx(uiQuadCapacity * 6);
+            for (uint32_t q = 0; q < uiQuadCapacity; ++q) {
+                // Counter-clockwise corners 0 1 2 3; culling is off for 2D.
+                uint32_t b = q * 4, *d = &idx[q * 6];
+                d[0] = b, d[1] = b + 1, d[2] = b + 2, d[3] = b, d[4] = b + 2, d[5] = b + 3;
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiQuadCapacity * 4 * sizeof(Renderer2D::Vertex)),
+                         nullptr, GL_DYNAMIC_DRAW);
+            const GLsizei stride = sizeof(Renderer2D::Vertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(3 * sizeof(float)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(5 * sizeof(float)));
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads * 4 * sizeof(Renderer2D::Vertex)), v);
+    }
+};
+
+// ---- [SECTION] Construction and frame -----------------------------------------------------------
+
+namespace {
+// The noise functions go only into fragment shaders (see ShaderProgram::Build's `fragmentPrefix`).
+const std::string FRAGMENT_NOISE =
+    std::string("#ifdef ES_FRAGMENT\nprecision highp float;\n") + shaders::NOISE + "#endif\n";
+} // namespace
+
+Renderer::Renderer() : _quality(Quality::Current()), _ui(std::make_unique<Renderer2D>()) {}
+
+Renderer::Renderer(const App& app) : Renderer() {
+    _app = &app;
+    _width = app.PixelWidth();
+    _height = app.PixelHeight();
+    if (!app.HasGL() || !gl::IsLoaded()) return;
+    _gpu = std::make_unique<Gpu>();
+    bool ok = true;
+    for (int i = 0; i < P_MESH_COUNT; ++i)
+        ok &= _gpu->mesh[i].Build(SPECS[i].name, shaders::MESH_VS, shaders::MESH_FS,
+                                  std::string(SPECS[i].defines) + FRAGMENT_NOISE);
+    ok &= _gpu->depth.Build("ShadowDepth", shaders::DEPTH_VS, shaders::DEPTH_FS, FRAGMENT_NOISE);
+    ok &= _gpu->outline.Build("Outline", shaders::OUTLINE_VS, shaders::OUTLINE_FS);
+    ok &= _gpu->ui.Build("UI", shaders::UI_VS, shaders::UI_FS);
+    ok &= _gpu->sky.Build("Sky", shaders::SKY_VS, shaders::SKY_FS);
+    if (!ok) Log::Error("Renderer: built-in shaders failed (see above); the failing ones draw nothing");
+    glGenVertexArrays(1, &_gpu->emptyVao);
+    _gpu->EnsureShadowMap(1); // a valid depth texture for the shadow sampler even with shadows off
+    _null = false;
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::SetQuality(const QualityPreset& preset) {
+    _quality = preset;
+}
+
+void Renderer::BeginFrame() {
+    if (_app)
+        BeginFrame(_app->PixelWidth(), _app->PixelHeight());
+    else
+        BeginFrame(_width, _height);
+}
+
+void Renderer::BeginFrame(int pixelWidth, int pixelHeight) {
+    _width = std::max(pixelWidth, 1);
+    _height = std::max(pixelHeight, 1);
+    _stats = {};
+    _commands.clear();
+    _ui->Clear();
+    if (_gpu) ++_gpu->frameStamp;
+}
+
+void Renderer::Submit(const DrawCommand& c) {
+    ES_ASSERT(c.mesh && c.material, "Renderer::Submit needs a mesh and a material");
+    _commands.push_back(c);
+}
+
+Mat4 Renderer::ViewMatrix(const RenderCamera& c) const {
+    return glm::mat4_cast(glm::conjugate(c.rotation)) * glm::translate(Mat4(1), -c.position);
+}
+
+Mat4 Renderer::ProjectionMatrix(const RenderCamera& c) const {
+    float aspect = float(std::max(_width, 1)) / float(std::max(_height, 1));
+    // Left-handed view space (+z ahead) to GL clip space: the LH projections put +z into the screen.
+    if (c.orthographic) {
+        float h = c.orthographicSize, w = h * aspect;
+        return glm::orthoLH_NO(-w, w, -h, h, c.nearClipPlane, c.farClipPlane);
+    }
+    return glm::perspectiveLH_NO(glm::radians(c.fieldOfView), aspect, c.nearClipPlane, c.farClipPlane);
+}
+
+Vec3 Renderer::WorldToScreenPoint(const RenderCamera& c, Vec3 world) const {
+    Vec4 clip = ProjectionMatrix(c) * ViewMatrix(c) * Vec4(world, 1);
+    Vec3 viewPos = Vec3(ViewMatrix(c) * Vec4(world, 1));
+    if (std::fabs(clip.w) < 1e-12f) return {0, 0, viewPos.z};
+    Vec3 ndc = Vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * float(_width), (ndc.y * 0.5f + 0.5f) * float(_height), viewPos.z};
+}
+
+// ---- [SECTION] 3D pass --------------------------------------------------------------------------
+
+void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, const RenderEnvironment& env) {
+    if (_null) return;
+    Gpu& g = *_gpu;
+    const Mat4 view = ViewMatrix(camera);
+    const Mat4 viewProj = ProjectionMatrix(camera) * view;
+    const Frustum frustum(viewProj);
+
+    // Shadow map first: it needs its own target.
+    bool shadowsOn = light && light->shadows && _quality.shadows && light->intensity > 0;
+    Mat4 shadowMatrix(0);
+    if (shadowsOn) DrawShadowMap(camera, *light, shadowMatrix);
+
+    BeginScaledTarget();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW); // meshes are wound clockwise as seen from outside (see Mesh.h)
+    Color bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera.clearMode == ClearMode::SkyGradient && g.sky.Valid()) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(g.sky.Handle());
+        glUniform4f(g.sky.Uniform("uTop"), camera.skyTop.r, camera.skyTop.g, camera.skyTop.b,
+                    camera.skyTop.a);
+        glUniform4f(g.sky.Uniform("uHorizon"), camera.skyHorizon.r, camera.skyHorizon.g, camera.skyHorizon.b,
+                    camera.skyHorizon.a);
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++_stats.drawCalls;
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    // Sort: opaque by shader, then material, then near to far; blended far to near.
+    _opaque.clear();
+    _transparent.clear();
+    _depths.assign(_commands.size(), 0);
+    const Vec3 camForward = camera.rotation * V3::forward;
+    for (size_t i = 0; i < _commands.size(); ++i) {
+        const DrawCommand& c = _commands[i];
+        const Bounds& b = c.mesh->bounds();
+        Vec3 center = Vec3(c.model * Vec4(b.center, 1));
+        float scale = std::max(
+            {glm::length(Vec3(c.model[0])), glm::length(Vec3(c.model[1])), glm::length(Vec3(c.model[2]))});
+        if (!frustum.Visible(center, glm::length(b.extents) * scale + c.outlineWidth)) {
+            ++_stats.culled;
+            continue;
+        }
+        _depths[i] = glm::dot(center - camera.position, camForward);
+        (c.material->renderMode == RenderMode::Opaque ? _opaque : _transparent).push_back(int(i));
+    }
+    std::sort(_opaque.begin(), _opaque.end(), [&](int a, int b) {
+        const Material& ma = *_commands[size_t(a)].material;
+        const Material& mb = *_commands[size_t(b)].material;
+        Program pa = ProgramFor(ma.shader), pb = ProgramFor(mb.shader);
+        if (pa != pb) return pa < pb;
+        if (ma.Id() != mb.Id()) return ma.Id() < mb.Id();
+        return _depths[size_t(a)] < _depths[size_t(b)];
+    });
+    std::stable_sort(_transparent.begin(), _transparent.end(),
+                     [&](int a, int b) { return _depths[size_t(a)] > _depths[size_t(b)]; });
+
+    DrawMeshes(_opaque, camera, light, env, viewProj, shadowMatrix, shadowsOn);
+    DrawOutlines(viewProj);
+    DrawMeshes(_transparent, camera, light, env, viewProj, shadowMatrix, shadowsOn);
+
+    // World-space canvases, far to near, depth tested against the scene.
+    const auto& quads = _ui->Quads();
+    const auto& canvases = _ui->Canvases();
+    if (!canvases.empty() && g.ui.Valid()) {
+        std::vector<int> canvasOrder(canvases.size());
+        for (size_t i = 0; i < canvases.size(); ++i)
+            canvasOrder[i] = int(i);
+        auto dist = [&](int i) {
+            return glm::dot(Vec3(canvases[size_t(i)][3]) - camera.position, camForward);
+        };
+        std::stable_sort(canvasOrder.begin(), canvasOrder.end(),
+                         [&](int a, int b) { return dist(a) > dist(b); });
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(g.ui.Handle());
+        glUniform1i(g.ui.Uniform("uTex"), 0);
+        for (int ci : canvasOrder) {
+            g.uiOrder.clear();
+            for (size_t q = 0; q < quads.size(); ++q)
+                if (quads[q].canvas == ci) g.uiOrder.push_back(int(q));
+            std::stable_sort(g.uiOrder.begin(), g.uiOrder.end(),
+                             [&](int a, int b) { return quads[size_t(a)].order < quads[size_t(b)].order; });
+            Mat4 m = viewProj * canvases[size_t(ci)];
+            glUniformMatrix4fv(g.ui.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(m));
+            // Drawn per canvas: each canvas has its own matrix.
+            g.uiVerts.clear();
+            for (int q : g.uiOrder)
+                g.uiVerts.insert(g.uiVerts.end(), quads[size_t(q)].v, quads[size_t(q)].v + 4);
+            if (g.uiOrder.empty()) continue;
+            g.UploadQuads(g.uiVerts.data(), g.uiOrder.size());
+            size_t start = 0;
+            while (start < g.uiOrder.size()) {
+                const Texture* tex = quads[size_t(g.uiOrder[start])].texture;
+                size_t end = start + 1;
+                while (end < g.uiOrder.size() && quads[size_t(g.uiOrder[end])].texture == tex)
+                    ++end;
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, (tex ? tex : Texture::White().get())->GpuHandle());
+                glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 6), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
+                ++_stats.drawCalls;
+                _stats.triangles += int(end - start) * 2;
+                start = end;
+            }
+        }
+        glDepthMask(GL_TRUE);
+    }
+    EndScaledTarget();
+    glBindVertexArray(0);
+}
+
+void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& light, Mat4& shadowMatrix) {
+    Gpu& g = *_gpu;
+    if (!g.depth.Valid()) return;
+    int size = std::clamp(_quality.shadowMapSize, 64, 4096);
+    g.EnsureShadowMap(size);
+
+    // An orthographic box of half-size R around a point ahead of the camera.
+    float R = std::max(light.shadowDistance, 1.0f);
+    Vec3 dir = Normalized(light.direction);
+    if (glm::dot(dir, dir) == 0) dir = V3::down;
+    Vec3 focus = camera.position + (camera.rotation * V3::forward) * (R * 0.5f);
+    Vec3 up = std::fabs(dir.y) > 0.99f ? V3::forward : V3::up;
+    Mat4 lightView = glm::lookAtLH(focus - dir * (R * 2.0f), focus, up);
+    Mat4 lightProj = glm::orthoLH_NO(-R, R, -R, R, 0.0f, R * 4.0f);
+    // Snap to whole texels so the shadows do not shimmer as the camera moves.
+    Vec4 origin = lightProj * lightView * Vec4(0, 0, 0, 1) * (float(size) * 0.5f);
+    Vec2 offset = (glm::round(Vec2(origin)) - Vec2(origin)) * (2.0f / float(size));
+    lightProj[3][0] += offset.x;
+    lightProj[3][1] += offset.y;
+    Mat4 lightViewProj = lightProj * lightView;
+    const Mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
+    shadowMatrix = bias * lightViewProj;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glViewport(0, 0, size, size);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both faces, pushed back a little, so open meshes cast too and lit faces do not shadow themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(g.depth.Handle());
+    glUniformMatrix4fv(g.depth.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    int modelLoc = g.depth.Uniform("uModel");
+    int dissolveLoc = g.depth.Uniform("uDissolve");
+    const Frustum frustum(lightViewProj);
+    for (const DrawCommand& c : _commands) {
+        if (!c.castShadows || c.material->renderMode != RenderMode::Opaque) continue;
+        const Bounds& b = c.mesh->bounds();
+        float scale = std::max(
+            {glm::length(Vec3(c.model[0])), glm::length(Vec3(c.model[1])), glm::length(Vec3(c.model[2]))});
+        if (!frustum.Visible(Vec3(c.model * Vec4(b.center, 1)), glm::length(b.extents) * scale)) continue;
+        if (!c.mesh->Bind()) continue;
+        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(c.model));
+        glUniform1f(dissolveLoc, Clamp01(c.material->GetFloat("_Dissolve", 0.0f)));
+        glDrawElements(GL_TRIANGLES, GLsizei(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+        ++_stats.drawCalls;
+        ++_stats.shadowDrawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& camera, const RenderLight* light,
+                          const RenderEnvironment& env, const Mat4& viewProj, const Mat4& shadowMatrix,
+                          bool shadowsOn) {
+    Gpu& g = *_gpu;
+    int current = -1;
+    RenderMode currentMode = RenderMode::Opaque;
+    bool first = true;
+    ShaderProgram* p = nullptr;
+    for (int idx : order) {
+        const DrawCommand& c = _commands[size_t(idx)];
+        const Material& m = *c.material;
+        Program prog = ProgramFor(m.shader);
+        if (first || m.renderMode != currentMode) {
+            currentMode = m.renderMode;
+            if (currentMode == RenderMode::Opaque) {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            } else {
+                glEnable(GL_BLEND);
+                glDepthMask(GL_FALSE);
+                if (currentMode == RenderMode::Additive)
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+        }
+        if (first || prog != current) {
+            current = prog;
+            p = &g.mesh[prog];
+            glUseProgram(p->Handle());
+            if (SPECS[prog].cull) {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+            if (g.programStamp[prog] != g.frameStamp) {
+                // Per-frame values, once per program per frame.
+                g.programStamp[prog] = g.frameStamp;
+                glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+                glUniformMatrix4fv(p->Uniform("uShadowMat"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+                Vec3 dir = light ? Normalized(light->direction) : V3::down;
+                Color lc = light ? light->color : Color::Black();
+                float li = light ? light->intensity : 0.0f;
+                glUniform3f(p->Uniform("uLightDir"), dir.x, dir.y, dir.z);
+                glUniform3f(p->Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
+                glUniform3f(p->Uniform("uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
+                glUniform1f(p->Uniform("uShadowOn"), shadowsOn ? 1.0f : 0.0f);
+                glUniform1f(p->Uniform("uShadowStrength"), light ? Clamp01(light->shadowStrength) : 0.0f);
+                float texel = 1.0f / float(std::max(g.shadowSize, 1));
+                glUniform2f(p->Uniform("uShadowTexel"), texel, texel);
+                glUniform1i(p->Uniform("uMainTex"), 0);
+                glUniform1i(p->Uniform("uShadowMap"), 1);
+                glUniform4f(p->Uniform("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b,
+                            env.fog ? env.fogColor.a : 0.0f);
+                glUniform2f(p->Uniform("uFogRange"), env.fogStart, env.fogEnd);
+                glUniform3f(p->Uniform("uCameraPos"), camera.position.x, camera.position.y,
+                            camera.position.z);
+            }
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+        }
+        first = false;
+        if (!p->Valid() || !c.mesh->Bind()) continue;
+
+        Color tint = m.GetColor("_Color");
+        Color albedo = m.GetColor("_AlbedoColor");
+        glUniform4f(p->Uniform("uColor"), tint.r * albedo.r, tint.g * albedo.g, tint.b * albedo.b,
+                    tint.a * albedo.a);
+        Color em = m.GetColor("_Emission", Color::Black());
+        glUniform3f(p->Uniform("uEmission"), em.r, em.g, em.b);
+        glUniform1f(p->Uniform("uHalfLambert"), Clamp01(m.GetFloat("_HalfLambert", 0.0f)));
+        glUniform1f(p->Uniform("uDissolve"), Clamp01(m.GetFloat("_Dissolve", 0.0f)));
+        Color edge = m.GetColor("_EdgeColor", Color(1.0f, 0.55f, 0.1f, 1.0f));
+        glUniform4f(p->Uniform("uEdgeColor"), edge.r, edge.g, edge.b, edge.a);
+        glUniform1f(p->Uniform("uEdgeWidth"), std::max(m.GetFloat("_EdgeWidth", 0.06f), 1e-4f));
+        glUniformMatrix4fv(p->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(c.model));
+        glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(c.model)));
+        glUniformMatrix3fv(p->Uniform("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+        TexturePtr tex = m.GetTexture("_MainTex");
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, (tex ? tex : Texture::White())->GpuHandle());
+        glDrawElements(GL_TRIANGLES, GLsizei(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+        ++_stats.drawCalls;
+        _stats.triangles += c.mesh->TriangleCount();
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::DrawOutlines(const Mat4& viewProj) {
+    Gpu& g = *_gpu;
+    if (!g.outline.Valid()) return;
+    bool any = false;
+    for (int idx : _opaque)
+        any = any || _commands[size_t(idx)].outline;
+    for (int idx : _transparent)
+        any = any || _commands[size_t(idx)].outline;
+    if (!any) return;
+    // The inverted hull: the mesh grown along its normals, only its back faces, behind the object.
+    glUseProgram(g.outline.Handle());
+    glUniformMatrix4fv(g.outline.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    auto draw = [&](int idx) {
+        const DrawCommand& c = _commands[size_t(idx)];
+        if (!c.outline || !c.mesh->Bind()) return;
+        glUniformMatrix4fv(g.outline.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(c.model));
+        glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(c.model)));
+        glUniformMatrix3fv(g.outline.Uniform("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+        glUniform1f(g.outline.Uniform("uWidth"), c.outlineWidth);
+        glUniform4f(g.outline.Uniform("uColor"), c.outlineColor.r, c.outlineColor.g, c.outlineColor.b,
+                    c.outlineColor.a);
+        glDrawElements(GL_TRIANGLES, GLsizei(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+        ++_stats.drawCalls;
+    };
+    for (int idx : _opaque)
+        draw(idx);
+    for (int idx : _transparent)
+        draw(idx);
+    glCullFace(GL_BACK);
+}
+
+void Renderer::BeginScaledTarget() {
+    Gpu& g = *_gpu;
+    float scale = std::clamp(_quality.resolutionScale, 0.25f, 1.0f);
+    g.scaledActive = scale < 0.999f && g.ui.Valid();
+    if (g.scaledActive) {
+        int w = std::max(1, int(float(_width) * scale)), h = std::max(1, int(float(_height) * scale));
+        g.EnsureScaledTarget(w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.scaledFbo);
+        glViewport(0, 0, w, h);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, _width, _height);
+    }
+}
+
+void Renderer::EndScaledTarget() {
+    Gpu& g = *_gpu;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, _width, _height);
+    if (!g.scaledActive) return;
+    // Stretch the smaller 3D picture over the screen with a textured quad (a blit cannot target a
+    // multisampled screen).
+    Renderer2D::Vertex v[4] = {{0, 0, 0, 0, 0, 1, 1, 1, 1},
+                               {float(_width), 0, 0, 1, 0, 1, 1, 1, 1},
+                               {float(_width), float(_height), 0, 1, 1, 1, 1, 1, 1},
+                               {0, float(_height), 0, 0, 1, 1, 1, 1, 1}};
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(g.ui.Handle());
+    Mat4 ortho = glm::ortho(0.0f, float(_width), 0.0f, float(_height), -1.0f, 1.0f);
+    glUniformMatrix4fv(g.ui.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform1i(g.ui.Uniform("uTex"), 0);
+    g.UploadQuads(v, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.scaledColor);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    ++_stats.drawCalls;
+    glEnable(GL_DEPTH_TEST);
+    g.scaledActive = false;
+}
+
+// ---- [SECTION] 2D pass and capture --------------------------------------------------------------
+
+void Renderer::EndFrame() {
+    if (_null) return;
+    Gpu& g = *_gpu;
+    const auto& quads = _ui->Quads();
+    g.uiOrder.clear();
+    for (size_t q = 0; q < quads.size(); ++q)
+        if (quads[q].canvas < 0) g.uiOrder.push_back(int(q));
+    if (g.uiOrder.empty() || !g.ui.Valid()) return;
+    std::stable_sort(g.uiOrder.begin(), g.uiOrder.end(),
+                     [&](int a, int b) { return quads[size_t(a)].order < quads[size_t(b)].order; });
+    g.uiVerts.clear();
+    for (int q : g.uiOrder)
+        g.uiVerts.insert(g.uiVerts.end(), quads[size_t(q)].v, quads[size_t(q)].v + 4);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, _width, _height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(g.ui.Handle());
+    Mat4 ortho = glm::ortho(0.0f, float(_width), 0.0f, float(_height), -1.0f, 1.0f);
+    glUniformMatrix4fv(g.ui.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform1i(g.ui.Uniform("uTex"), 0);
+    g.UploadQuads(g.uiVerts.data(), g.uiOrder.size());
+    size_t start = 0;
+    while (start < g.uiOrder.size()) {
+        const Texture* tex = quads[size_t(g.uiOrder[start])].texture;
+        size_t end = start + 1;
+        while (end < g.uiOrder.size() && quads[size_t(g.uiOrder[end])].texture == tex)
+            ++end;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, (tex ? tex : Texture::White().get())->GpuHandle());
+        glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
+        ++_stats.drawCalls;
+        _stats.triangles += int(end - start) * 2;
+        start = end;
+    }
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+Image Renderer::ReadPixels() const {
+    Image img;
+    if (_null) return img;
+    img.width = _width;
+    img.height = _height;
+    std::vector<uint8_t> raw(size_t(_width) * size_t(_height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL's first row is the bottom one; images start at the top.
+    img.pixels.resize(raw.size());
+    size_t row = size_t(_width) * 4;
+    for (int y = 0; y < _height; ++y)
+        std::copy_n(&raw[size_t(_height - 1 - y) * row], row, &img.pixels[size_t(y) * row]);
+    // The window's alpha is meaningless in a picture: write it opaque.
+    for (size_t i = 3; i < img.pixels.size(); i += 4)
+        img.pixels[i] = 255;
+    return img;
+}
+
+bool Renderer::CaptureToPng(const std::string& path) const {
+    if (_null) {
+        Log::Error("CaptureToPng " + path + ": nothing is drawn without a GL context (headless run)");
+        return false;
+    }
+    Image img = ReadPixels();
+    if (!img.WritePng(path)) {
+        Log::Error("CaptureToPng: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace es

@@ -1,0 +1,214 @@
+#include "engine/render/ShaderSources.h"
+
+namespace es::shaders {
+
+const char* const NOISE = R"(
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float ValueNoise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(Hash(i + vec3(0, 0, 0)), Hash(i + vec3(1, 0, 0)), f.x),
+                   mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x),
+                   mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+}
+// The dissolve threshold noise, 0..1, in object space so the pattern sticks to the object.
+highp float DissolveNoise(highp vec3 p) { return 0.65 * ValueNoise(p * 5.0) + 0.35 * ValueNoise(p * 11.0 + 3.1); }
+)";
+
+const char* const MESH_VS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform mat4 uShadowMat;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vObject;
+out vec4 vShadow;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMat * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vObject = aPos;
+    vShadow = uShadowMat * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const MESH_FS = R"(
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vObject;
+in vec4 vShadow;
+uniform vec4 uColor;          // _Color * _AlbedoColor
+uniform sampler2D uMainTex;
+uniform vec3 uEmission;
+uniform vec3 uLightDir;       // the way the light travels, world space, unit
+uniform vec3 uLightColor;     // colour * intensity; zero without a light
+uniform vec3 uAmbient;
+uniform float uHalfLambert;   // 0 Lambert .. 1 half-Lambert
+uniform float uShadowOn;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+uniform float uDissolve;      // 0 whole .. 1 gone
+uniform vec4 uEdgeColor;
+uniform float uEdgeWidth;
+uniform vec4 uFogColor;       // alpha 0 = no fog
+uniform vec2 uFogRange;       // start, end (world units from the camera)
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+
+void main() {
+    vec4 base = texture(uMainTex, vUv) * uColor * vColor;
+    vec3 color = base.rgb;
+    float edge = 0.0;
+#ifdef DISSOLVE
+    if (uDissolve > 0.0) {
+        // Noise threshold in object space, so the pattern sticks to the object as it moves.
+        float n = DissolveNoise(vObject);
+        if (n < uDissolve * 1.001) discard;
+        edge = 1.0 - smoothstep(uDissolve, uDissolve + uEdgeWidth, n);
+    }
+#endif
+#ifdef LIT
+    vec3 nrm = normalize(vNormal);
+    if (!gl_FrontFacing) nrm = -nrm;
+    float ndl = dot(nrm, -uLightDir);
+    float lambert = max(ndl, 0.0);
+    float wrapped = ndl * 0.5 + 0.5;
+    float diffuse = mix(lambert, wrapped * wrapped, uHalfLambert);
+    float lightAmount = 1.0;
+#ifdef SHADOWS
+    if (uShadowOn > 0.5 && ndl > 0.0) {
+        vec3 s = vShadow.xyz / vShadow.w;
+        if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
+            float bias = 0.0015;
+            float lit = 0.0;
+            lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * uShadowTexel, s.z - bias));
+            lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * uShadowTexel, s.z - bias));
+            lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * uShadowTexel, s.z - bias));
+            lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * uShadowTexel, s.z - bias));
+            lightAmount = mix(1.0, lit * 0.25, uShadowStrength);
+        }
+    }
+#endif
+    color = base.rgb * (uAmbient + uLightColor * diffuse * lightAmount);
+#endif
+    color += uEmission;
+    // The dissolve edge glows: brighter than the edge colour itself.
+    color = mix(color, uEdgeColor.rgb * 2.0, edge * uEdgeColor.a);
+#ifdef FOG
+    if (uFogColor.a > 0.0 && uFogRange.y > uFogRange.x) {
+        float f = clamp((distance(vWorld, uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        color = mix(color, uFogColor.rgb, f * uFogColor.a);
+    }
+#endif
+    fragColor = vec4(color, base.a);
+}
+)";
+
+const char* const DEPTH_VS = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec3 vObject;
+void main() {
+    vObject = aPos;
+    gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* const DEPTH_FS = R"(
+precision highp float;
+in vec3 vObject;
+uniform float uDissolve;
+out vec4 fragColor;
+void main() {
+    // A dissolving object's shadow dissolves with it.
+    if (uDissolve > 0.0 && DissolveNoise(vObject) < uDissolve * 1.001) discard;
+    fragColor = vec4(1.0);
+}
+)";
+
+const char* const OUTLINE_VS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform float uWidth;   // world units
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    world.xyz += normalize(uNormalMat * aNormal) * uWidth;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const OUTLINE_FS = R"(
+precision mediump float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+const char* const UI_VS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMatrix * vec4(aPos, 1.0);
+}
+)";
+
+const char* const UI_FS = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+const char* const SKY_VS = R"(
+out float vHeight;
+void main() {
+    // One triangle covering the screen, made from the vertex index.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const SKY_FS = R"(
+precision mediump float;
+in float vHeight;
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+out vec4 fragColor;
+void main() { fragColor = mix(uHorizon, uTop, smoothstep(0.0, 1.0, vHeight)); }
+)";
+
+} // namespace es::shaders

@@ -1,0 +1,335 @@
+// Pictures from small scenes built here, read back from the offscreen GL context.
+#include "RenderFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/ShaderProgram.h"
+
+#include <glm/ext/matrix_transform.hpp>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace es::test {
+namespace {
+
+Mat4 Trs(Vec3 p, Quat r = Q::identity, Vec3 s = Vec3(1)) {
+    return glm::translate(Mat4(1), p) * glm::mat4_cast(r) * glm::scale(Mat4(1), s);
+}
+
+MaterialPtr Lit(Color c) {
+    auto m = std::make_shared<Material>("Lit");
+    m->color(c);
+    return m;
+}
+
+RenderCamera LookAt(Vec3 from, Vec3 to) {
+    RenderCamera cam;
+    cam.position = from;
+    cam.rotation = Q::LookRotation(to - from);
+    cam.backgroundColor = Color::Black();
+    return cam;
+}
+
+class RenderScene : public OffscreenTest {};
+
+TEST_F(RenderScene, PortraitPictureIsNotBlankAndKeepsTheWorldsHandedness) {
+    // A red box to the world's right (+x), a green one above (+y), seen from behind (-z) looking +z.
+    auto box = Primitives::Box();
+    auto red = Lit(Color::Red()), green = Lit(Color::Green());
+    renderer->Submit({box.get(), red.get(), Trs({2, 0, 0})});
+    renderer->Submit({box.get(), green.get(), Trs({0, 2.5f, 0})});
+    RenderCamera cam = LookAt({0, 0, -8}, {0, 0, 0});
+    RenderEnvironment env;
+    env.ambient = Color::White();
+    renderer->DrawScene(cam, nullptr, env);
+    Image img = renderer->ReadPixels();
+    ASSERT_EQ(img.width, WIDTH);
+    ASSERT_EQ(img.height, HEIGHT);
+
+    int redRight = 0, redLeft = 0, greenTop = 0, greenBottom = 0;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            bool isRed = img.At(x, y, 0) > 200 && img.At(x, y, 1) < 50;
+            bool isGreen = img.At(x, y, 1) > 200 && img.At(x, y, 0) < 50;
+            (x > img.width / 2 ? redRight : redLeft) += isRed;
+            (y < img.height / 2 ? greenTop : greenBottom) += isGreen; // image rows start at the top
+        }
+    }
+    EXPECT_GT(redRight, 1000);
+    EXPECT_EQ(redLeft, 0);
+    EXPECT_GT(greenTop, 1000);
+    EXPECT_EQ(greenBottom, 0);
+    EXPECT_GT(renderer->Stats().drawCalls, 0);
+}
+
+TEST_F(RenderScene, LitSideOfABoxIsBrighterThanItsShadedSide) {
+    auto box = Primitives::Box();
+    auto white = Lit(Color::White());
+    Quat turn = Q::Euler(0, 45, 0);
+    renderer->Submit({box.get(), white.get(), Trs({0, 0, 0}, turn)});
+    RenderCamera cam = LookAt({0, 1, -5}, {0, 0, 0});
+    RenderLight light;
+    light.direction = Normalized(Vec3(1, -0.2f, 0)); // travels to +x: lights the faces turned to -x
+    light.shadows = false;
+    RenderEnvironment env;
+    env.ambient = Color(0.2f, 0.2f, 0.2f);
+    renderer->DrawScene(cam, &light, env);
+    Image img = renderer->ReadPixels();
+
+    Vec3 leftFace = turn * Vec3(0, 0, -0.5f); // normal (-0.7, 0, -0.7): faces the light
+    Vec3 rightFace = turn * Vec3(0.5f, 0, 0); // normal (0.7, 0, -0.7): faces away
+    Vec3 l = renderer->WorldToScreenPoint(cam, leftFace), r = renderer->WorldToScreenPoint(cam, rightFace);
+    ASSERT_LT(l.x, r.x);
+    int lit = Brightness(img, Vec2(l)), shaded = Brightness(img, Vec2(r));
+    EXPECT_GT(lit, shaded + 200) << "lit " << lit << " shaded " << shaded;
+    EXPECT_GT(shaded, 60) << "ambient should still light the far side";
+}
+
+TEST_F(RenderScene, ABoxCastsAShadowOnTheGroundOnlyWhenThePresetAllows) {
+    auto box = Primitives::Box();
+    auto plane = Primitives::Plane();
+    auto white = Lit(Color::White());
+    RenderCamera cam = LookAt({0, 7, -7}, {0, 0, 0});
+    RenderLight light;
+    light.direction = Normalized(Vec3(1, -1, 0)); // the box's shadow falls about 1.5 units to +x
+    light.shadowStrength = 1;
+    RenderEnvironment env;
+    env.ambient = Color(0.2f, 0.2f, 0.2f);
+
+    auto render = [&](bool shadows) {
+        QualityPreset q = Quality::Preset(shadows ? QualityLevel::High : QualityLevel::Low);
+        q.resolutionScale = 1;
+        renderer->SetQuality(q);
+        renderer->BeginFrame(WIDTH, HEIGHT);
+        renderer->Submit({plane.get(), white.get(), Trs({0, 0, 0})});
+        renderer->Submit({box.get(), white.get(), Trs({0, 1.5f, 0})});
+        renderer->DrawScene(cam, &light, env);
+        return renderer->ReadPixels();
+    };
+    Vec2 inShadow = Vec2(renderer->WorldToScreenPoint(cam, {1.5f, 0, 0}));
+    Vec2 open = Vec2(renderer->WorldToScreenPoint(cam, {-2.5f, 0, 0}));
+    Image with = render(true);
+    EXPECT_LT(Brightness(with, inShadow) + 150, Brightness(with, open));
+    Image without = render(false);
+    EXPECT_NEAR(Brightness(without, inShadow), Brightness(without, open), 30);
+    EXPECT_GT(renderer->Stats().drawCalls, 0);
+}
+
+TEST_F(RenderScene, TransparentObjectBlendsWithWhatIsBehindIt) {
+    auto quad = Primitives::Quad();
+    auto red = std::make_shared<Material>("Unlit");
+    red->color(Color::Red());
+    auto glass = std::make_shared<Material>("Transparent", RenderMode::Transparent);
+    glass->color(Color(0, 0, 1, 0.5f));
+    RenderCamera cam = LookAt({0, 0, -3}, {0, 0, 0});
+    // Submitted front first: sorting must still draw the glass after the wall.
+    renderer->Submit({quad.get(), glass.get(), Trs({0, 0, -1})});
+    renderer->Submit({quad.get(), red.get(), Trs({0, 0, 0}, Q::identity, Vec3(4))});
+    RenderEnvironment env;
+    env.ambient = Color::White();
+    renderer->DrawScene(cam, nullptr, env);
+    Image img = renderer->ReadPixels();
+    Vec3 c = PixelAt(img, {WIDTH / 2.0f, HEIGHT / 2.0f});
+    EXPECT_NEAR(c.r, 128, 20);
+    EXPECT_NEAR(c.b, 128, 20);
+    Vec3 wall = PixelAt(img, Vec2(renderer->WorldToScreenPoint(cam, {1.2f, 1.2f, 0})));
+    EXPECT_GT(wall.r, 240);
+    EXPECT_LT(wall.b, 10);
+}
+
+TEST_F(RenderScene, DissolveCutsPixelsWithAGlowingEdge) {
+    auto sphere = Primitives::Sphere();
+    RenderCamera cam = LookAt({0, 0, -2.2f}, {0, 0, 0});
+    RenderEnvironment env;
+    env.ambient = Color::White();
+    auto countCovered = [&](float dissolve, int* edgePixels) {
+        auto m = std::make_shared<Material>("Unlit");
+        m->color(Color(0, 0.4f, 1));
+        m->SetFloat("_Dissolve", dissolve);
+        m->SetColor("_EdgeColor", Color(1, 0.5f, 0));
+        renderer->BeginFrame(WIDTH, HEIGHT);
+        renderer->Submit({sphere.get(), m.get(), Trs({0, 0, 0})});
+        renderer->DrawScene(cam, nullptr, env);
+        Image img = renderer->ReadPixels();
+        int covered = 0;
+        if (edgePixels) *edgePixels = 0;
+        for (size_t i = 0; i < img.pixels.size(); i += 4) {
+            bool body = img.pixels[i + 2] > 200 && img.pixels[i] < 50;
+            bool edge = img.pixels[i] > 200 && img.pixels[i + 2] < 100;
+            covered += body || edge;
+            if (edgePixels && edge) ++*edgePixels;
+        }
+        return covered;
+    };
+    int whole = countCovered(0, nullptr);
+    int edge = 0;
+    int half = countCovered(0.5f, &edge);
+    int gone = countCovered(1, nullptr);
+    ASSERT_GT(whole, 10000);
+    EXPECT_LT(half, whole * 9 / 10);
+    EXPECT_GT(half, whole / 10);
+    EXPECT_GT(edge, 100);
+    EXPECT_EQ(gone, 0);
+}
+
+TEST_F(RenderScene, OutlineDrawsAroundTheObjectOnlyWhenEnabled) {
+    auto sphere = Primitives::Sphere();
+    auto m = std::make_shared<Material>("Unlit");
+    m->color(Color::Blue());
+    RenderCamera cam = LookAt({0, 0, -3}, {0, 0, 0});
+    RenderEnvironment env;
+    auto outlinePixels = [&](bool on) {
+        renderer->BeginFrame(WIDTH, HEIGHT);
+        DrawCommand c{sphere.get(), m.get(), Mat4(1)};
+        c.outline = on;
+        c.outlineColor = Color::Yellow();
+        c.outlineWidth = 0.05f;
+        renderer->Submit(c);
+        renderer->DrawScene(cam, nullptr, env);
+        Image img = renderer->ReadPixels();
+        int n = 0, blue = 0;
+        for (size_t i = 0; i < img.pixels.size(); i += 4) {
+            n += img.pixels[i] > 200 && img.pixels[i + 1] > 200 && img.pixels[i + 2] < 50;
+            blue += img.pixels[i + 2] > 200 && img.pixels[i] < 50;
+        }
+        EXPECT_GT(blue, 10000) << "the object itself stays visible";
+        return n;
+    };
+    EXPECT_GT(outlinePixels(true), 500);
+    EXPECT_EQ(outlinePixels(false), 0);
+}
+
+TEST_F(RenderScene, SkyGradientRunsFromHorizonAtTheBottomToTopColour) {
+    RenderCamera cam;
+    cam.clearMode = ClearMode::SkyGradient;
+    cam.skyTop = Color::Blue();
+    cam.skyHorizon = Color::Red();
+    renderer->DrawScene(cam, nullptr, {});
+    Image img = renderer->ReadPixels();
+    EXPECT_GT(PixelAt(img, {10, HEIGHT - 2.0f}).b, 240);
+    EXPECT_GT(PixelAt(img, {10, 2}).r, 240);
+}
+
+TEST_F(RenderScene, ScreenQuadsAndTextDrawInScreenPixelsFromTheBottomLeft) {
+    Renderer2D& ui = renderer->ui();
+    renderer->DrawScene(LookAt({0, 0, -5}, {0, 0, 0}), nullptr, {});
+    ui.SetOrder(1);
+    ui.DrawQuad(Rect(0, 0, 100, 50), Color::Green()); // later order: drawn over the red one
+    ui.SetOrder(0);
+    ui.DrawQuad(Rect(0, 0, 200, 100), Color::Red());
+    FontPtr font = Font::Default();
+    ASSERT_FALSE(font->IsFallback()) << "the shipped font should load";
+    ui.DrawText(*font, "Steps", {WIDTH / 2.0f, 600}, 64, Color::White(), TextAlign::Center);
+    renderer->EndFrame();
+    Image img = renderer->ReadPixels();
+    EXPECT_GT(PixelAt(img, {50, 25}).g, 240);
+    EXPECT_GT(PixelAt(img, {150, 75}).r, 240);
+    EXPECT_LT(PixelAt(img, {250, 25}).r, 10);
+    // Text: bright pixels in a band above the baseline, centred on x.
+    Vec2 size = font->Measure("Steps", 64);
+    int bright = 0, left = 0;
+    for (int y = 600; y < 600 + int(font->Ascent(64)); ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+            bool on = PixelAt(img, {float(x), float(y)}).r > 200;
+            bright += on;
+            left += on && x < WIDTH / 2.0f - size.x / 2 - 4;
+        }
+    EXPECT_GT(bright, 300);
+    EXPECT_EQ(left, 0);
+}
+
+TEST_F(RenderScene, WorldCanvasQuadsAreHiddenBehindNearerGeometry) {
+    auto box = Primitives::Box();
+    auto m = Lit(Color::Blue());
+    RenderCamera cam = LookAt({0, 0, -5}, {0, 0, 0});
+    renderer->Submit({box.get(), m.get(), Trs({-1, 0, -1})}); // covers the left half of the quad
+    Renderer2D& ui = renderer->ui();
+    // A canvas 400 × 200 units, scaled to 4 × 2 world units, centred on the origin.
+    ui.BeginWorldCanvas(Trs({-2, -1, 0}, Q::identity, Vec3(0.01f)));
+    ui.DrawQuad(Rect(0, 0, 400, 200), Color::Red());
+    ui.EndWorldCanvas();
+    RenderEnvironment env;
+    env.ambient = Color::White();
+    renderer->DrawScene(cam, nullptr, env);
+    renderer->EndFrame();
+    Image img = renderer->ReadPixels();
+    EXPECT_GT(PixelAt(img, Vec2(renderer->WorldToScreenPoint(cam, {1.5f, 0, 0}))).r, 240);
+    Vec3 hidden = PixelAt(img, Vec2(renderer->WorldToScreenPoint(cam, {-1, 0, -1.5f})));
+    EXPECT_LT(hidden.r, 10);
+    EXPECT_GT(hidden.b, 100);
+}
+
+TEST_F(RenderScene, ResolutionScaleStillFillsTheScreen) {
+    QualityPreset low = Quality::Preset(QualityLevel::Low);
+    ASSERT_LT(low.resolutionScale, 1.0f);
+    renderer->SetQuality(low);
+    renderer->BeginFrame(WIDTH, HEIGHT);
+    auto box = Primitives::Box();
+    auto m = Lit(Color::Red());
+    RenderCamera cam = LookAt({0, 0, -8}, {0, 0, 0});
+    renderer->Submit({box.get(), m.get(), Trs({0, 0, 0}, Q::identity, Vec3(10))}); // fills the view
+    RenderEnvironment env;
+    env.ambient = Color::White();
+    renderer->DrawScene(cam, nullptr, env);
+    Image img = renderer->ReadPixels();
+    EXPECT_GT(PixelAt(img, {WIDTH - 2.0f, HEIGHT - 2.0f}).r, 240);
+    EXPECT_GT(PixelAt(img, {1, 1}).r, 240);
+}
+
+TEST_F(RenderScene, MissingTextureShowsMagentaAndIsReportedOnce) {
+    Log::ClearLines();
+    std::string path = "/nonexistent/dir/texture_for_render_test.png";
+    TexturePtr t = Texture::Load(path);
+    Texture::Load(path);
+    EXPECT_TRUE(t->IsFallback());
+    EXPECT_EQ(Log::Count(path), 1);
+    auto m = std::make_shared<Material>("Unlit");
+    m->mainTexture(t);
+    auto quad = Primitives::Quad();
+    RenderCamera cam = LookAt({0, 0, -1}, {0, 0, 0});
+    renderer->Submit({quad.get(), m.get(), Trs({0, 0, 0}, Q::identity, Vec3(4))});
+    renderer->DrawScene(cam, nullptr, {});
+    Vec3 c = PixelAt(renderer->ReadPixels(), {WIDTH / 2.0f, HEIGHT / 2.0f});
+    EXPECT_GT(c.r, 240);
+    EXPECT_LT(c.g, 10);
+    EXPECT_GT(c.b, 240);
+}
+
+TEST_F(RenderScene, ShaderThatFailsToCompileIsReportedWithItsInfoLog) {
+    Log::ClearLines();
+    ShaderProgram p;
+    const char* vs = "layout(location = 0) in vec3 aPos;\nvoid main() { gl_Position = vec4(aPos, 1.0); }\n";
+    EXPECT_FALSE(p.Build("BrokenGlow", vs,
+                         "precision mediump float;\nout vec4 c;\nvoid main() { c = undefinedThing; }\n"));
+    EXPECT_FALSE(p.Valid());
+    EXPECT_FALSE(p.InfoLog().empty());
+    EXPECT_TRUE(Log::Contains("BrokenGlow (fragment) failed to compile"));
+    EXPECT_TRUE(Log::Contains(p.InfoLog()));
+    EXPECT_EQ(p.Uniform("uColor"), -1);
+    EXPECT_TRUE(
+        p.Build("Fine", vs, "precision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n"));
+}
+
+TEST_F(RenderScene, CapturedPngRoundTripsTopRowFirst) {
+    renderer->DrawScene(LookAt({0, 0, -5}, {0, 0, 0}), nullptr, {});
+    renderer->ui().DrawQuad(Rect(0, HEIGHT - 10.0f, 10, 10), Color::Red()); // the top-left corner
+    renderer->EndFrame();
+    Image shown = renderer->ReadPixels();
+    std::string path = (std::filesystem::temp_directory_path() / "es_render_capture_test.png").string();
+    ASSERT_TRUE(renderer->CaptureToPng(path));
+    Image back;
+    std::string error;
+    ASSERT_TRUE(Image::LoadFile(path, back, &error)) << error;
+    EXPECT_EQ(back.width, WIDTH);
+    EXPECT_EQ(back.height, HEIGHT);
+    EXPECT_EQ(back.pixels, shown.pixels);
+    EXPECT_GT(back.At(2, 2, 0), 240); // red at the top-left of the file
+    EXPECT_LT(back.At(2, HEIGHT - 3, 0), 10);
+    std::remove(path.c_str());
+    EXPECT_FALSE(renderer->CaptureToPng("/nonexistent/dir/shot.png"));
+}
+
+} // namespace
+} // namespace es::test
