@@ -1,0 +1,208 @@
+// Trigger and collision notices: pairs are read from Bullet's manifolds after the step, compared
+// with the previous step's pairs (enter, stay, exit), and delivered from a snapshot.
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsInternal.h"
+
+#include <algorithm>
+
+namespace es {
+
+using namespace physics_detail;
+
+namespace {
+
+constexpr float TOUCH_DISTANCE = 0.01f; // metres
+
+ColliderNode* NodeOf(const btCollisionObject* o, int childIndex) {
+    auto* x = static_cast<Proxy*>(o->getUserPointer());
+    if (!x) return nullptr;
+    if (x->single) return x->single;
+    if (!x->body || childIndex < 0 || childIndex >= static_cast<int>(x->body->children.size())) return nullptr;
+    return x->body->children[childIndex];
+}
+
+Vec3 VelocityOf(const ColliderNode* n) {
+    if (!n || !n->body) return Vec3(0);
+    if (n->body->kinematic) return FromBt(n->body->rb->getLinearVelocity());
+    return n->body->preVelocity;
+}
+
+bool IsDynamic(const ColliderNode* n) { return n->body && !n->body->kinematic; }
+
+bool Less(uint64_t a0, uint64_t b0, uint64_t a1, uint64_t b1) { return a0 < a1 || (a0 == a1 && b0 < b1); }
+
+void FillOther(Collision& c, Collider* other) {
+    c.collider = other;
+    c.rigidbody = other ? other->attachedRigidbody() : nullptr;
+    c.gameObject = c.rigidbody ? c.rigidbody->gameObject() : other ? other->gameObject() : nullptr;
+    c.transform = c.gameObject ? c.gameObject->transform() : nullptr;
+}
+
+} // namespace
+
+const ContactPoint& Collision::GetContact(int index) const {
+    ES_ASSERT(index >= 0 && index < contactCount, "GetContact was asked for an index outside 0..contactCount-1");
+    return contacts[index];
+}
+
+void PhysicsWorld::Impl::DropPairsOf(uint64_t serial, bool deliverExit) {
+    for (size_t i = 0; i < pairs.size();) {
+        PairState& p = pairs[i];
+        if (p.a != serial && p.b != serial) {
+            ++i;
+            continue;
+        }
+        if (deliverExit) {
+            NoticeKind k = p.trigger ? NoticeKind::TriggerExit : NoticeKind::CollisionExit;
+            for (int side = 0; side < 2; ++side) {
+                Ref<Collider> self = side == 0 ? p.ra : p.rb, other = side == 0 ? p.rb : p.ra;
+                Collider* s = self.Get();
+                if (!s) continue;
+                Rigidbody* body = s->attachedRigidbody();
+                pendingExits.push_back({k, self, other, Ref<GameObject>(s->gameObject()),
+                                        Ref<GameObject>(body ? body->gameObject() : nullptr), -1});
+            }
+        }
+        pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void PhysicsWorld::Impl::CollectNotices() {
+    raw.clear();
+    int nm = dispatcher->getNumManifolds();
+    for (int i = 0; i < nm; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        for (int c = 0; c < m->getNumContacts(); ++c) {
+            const btManifoldPoint& pt = m->getContactPoint(c);
+            if (pt.getDistance() > TOUCH_DISTANCE) continue;
+            ColliderNode* n0 = NodeOf(m->getBody0(), pt.m_index0);
+            ColliderNode* n1 = NodeOf(m->getBody1(), pt.m_index1);
+            if (!n0 || !n1 || n0 == n1) continue;
+            RawContact r;
+            if (n0->serial < n1->serial) {
+                r = {n0->serial, n1->serial, n0, n1, FromBt(pt.getPositionWorldOnA()),
+                     FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB), pt.getDistance()};
+            } else {
+                r = {n1->serial, n0->serial, n1, n0, FromBt(pt.getPositionWorldOnB()),
+                     FromBt(pt.getPositionWorldOnA()), -FromBt(pt.m_normalWorldOnB), pt.getDistance()};
+            }
+            raw.push_back(r);
+        }
+    }
+    // Group by pair (the sort is deterministic for the same manifolds, so runs repeat).
+    std::sort(raw.begin(), raw.end(),
+              [](const RawContact& x, const RawContact& y) { return Less(x.a, x.b, y.a, y.b); });
+
+    notices.clear();
+    collisionsUsed = 0;
+    notices.insert(notices.end(), pendingExits.begin(), pendingExits.end());
+    pendingExits.clear();
+    nextPairs.clear();
+
+    auto emit = [&](NoticeKind kind, ColliderNode* self, ColliderNode* other, size_t from, size_t to, bool selfIsA) {
+        Notice n{kind, self->ref, other->ref, Ref<GameObject>(self->owner->gameObject()),
+                 Ref<GameObject>(BodyObject(*self)), -1};
+        if (kind == NoticeKind::CollisionEnter || kind == NoticeKind::CollisionStay) {
+            if (collisionsUsed == static_cast<int>(collisionPool.size())) collisionPool.emplace_back();
+            Collision& c = collisionPool[collisionsUsed];
+            n.collision = collisionsUsed++;
+            FillOther(c, other->owner);
+            c.relativeVelocity = VelocityOf(other) - VelocityOf(self);
+            c.contacts.clear();
+            for (size_t k = from; k < to; ++k) {
+                const RawContact& r = raw[k];
+                ContactPoint cp;
+                cp.point = (r.pointA + r.pointB) * 0.5f;
+                cp.normal = selfIsA ? r.normalToA : -r.normalToA;
+                cp.separation = r.distance;
+                cp.thisCollider = self->owner;
+                cp.otherCollider = other->owner;
+                c.contacts.push_back(cp);
+            }
+            c.contactCount = static_cast<int>(c.contacts.size());
+        }
+        notices.push_back(n);
+    };
+
+    size_t pi = 0;
+    size_t k = 0;
+    while (k < raw.size() || pi < pairs.size()) {
+        size_t to = k;
+        while (to < raw.size() && raw[to].a == raw[k].a && raw[to].b == raw[k].b) ++to;
+        bool haveGroup = k < raw.size();
+        bool havePrev = pi < pairs.size();
+        bool prevFirst = havePrev && (!haveGroup || Less(pairs[pi].a, pairs[pi].b, raw[k].a, raw[k].b));
+        if (prevFirst) {
+            // Stopped touching.
+            PairState& p = pairs[pi++];
+            Collider* ca = p.ra.Get();
+            Collider* cb = p.rb.Get();
+            NoticeKind kind = p.trigger ? NoticeKind::TriggerExit : NoticeKind::CollisionExit;
+            if (ca && cb && Access::Node(*ca) && Access::Node(*cb)) {
+                emit(kind, Access::Node(*ca), Access::Node(*cb), 0, 0, true);
+                emit(kind, Access::Node(*cb), Access::Node(*ca), 0, 0, false);
+            }
+            continue;
+        }
+        ColliderNode* na = raw[k].na;
+        ColliderNode* nb = raw[k].nb;
+        bool same = havePrev && pairs[pi].a == raw[k].a && pairs[pi].b == raw[k].b;
+        bool trigger = na->trigger || nb->trigger;
+        bool counts = trigger || IsDynamic(na) || IsDynamic(nb);
+        if (same) ++pi;
+        if (!counts) {
+            k = to;
+            continue;
+        }
+        NoticeKind kind = trigger ? (same ? NoticeKind::TriggerStay : NoticeKind::TriggerEnter)
+                                  : (same ? NoticeKind::CollisionStay : NoticeKind::CollisionEnter);
+        emit(kind, na, nb, k, to, true);
+        emit(kind, nb, na, k, to, false);
+        nextPairs.push_back({raw[k].a, raw[k].b, na->ref, nb->ref, trigger});
+        k = to;
+    }
+    pairs.swap(nextPairs);
+}
+
+void PhysicsWorld::Impl::DeliverNotices() {
+    delivering = true;
+    for (size_t i = 0; i < notices.size(); ++i) {
+        Notice& n = notices[i];
+        if (!n.self) continue;
+        Collider* other = n.other.Get();
+        const Collision* col = nullptr;
+        if (n.kind == NoticeKind::CollisionExit) {
+            exitScratch = Collision{};
+            FillOther(exitScratch, other);
+            col = &exitScratch;
+        } else if (n.collision >= 0) {
+            col = &collisionPool[n.collision];
+        }
+        GameObject* objects[2] = {n.selfObject.Get(), n.bodyObject.Get()};
+        if (objects[1] == objects[0]) objects[1] = nullptr;
+        for (GameObject* go : objects) {
+            if (!go || !go->activeInHierarchy()) continue;
+            targets.clear();
+            for (auto& c : go->Components())
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+            for (auto& r : targets) {
+                Behaviour* b = r.Get();
+                if (!b || !b->gameObject()->activeInHierarchy()) continue;
+                switch (n.kind) {
+                case NoticeKind::TriggerEnter: Guarded(b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); }); break;
+                case NoticeKind::TriggerStay: Guarded(b, "OnTriggerStay", [&] { b->OnTriggerStay(other); }); break;
+                case NoticeKind::TriggerExit: Guarded(b, "OnTriggerExit", [&] { b->OnTriggerExit(other); }); break;
+                case NoticeKind::CollisionEnter:
+                    Guarded(b, "OnCollisionEnter", [&] { b->OnCollisionEnter(*col); });
+                    break;
+                case NoticeKind::CollisionStay: Guarded(b, "OnCollisionStay", [&] { b->OnCollisionStay(*col); }); break;
+                case NoticeKind::CollisionExit: Guarded(b, "OnCollisionExit", [&] { b->OnCollisionExit(*col); }); break;
+                }
+            }
+        }
+    }
+    delivering = false;
+}
+
+} // namespace es
