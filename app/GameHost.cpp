@@ -10,6 +10,11 @@
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/Quality.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -28,6 +33,19 @@ bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+}
+// The project settings may retune the built-in quality presets under "quality".
+void LoadQualityPresets(const std::string& file) {
+    auto j = nlohmann::json::parse(es::ProjectSettings::Current().rawJson, nullptr, false);
+    if (j.is_discarded() || !j.contains("quality") || !j["quality"].is_object()) return;
+    for (auto it = j["quality"].begin(); it != j["quality"].end(); ++it) {
+        es::QualityLevel level;
+        if (!es::Quality::ParseLevel(it.key(), level)) {
+            es::Log::Warning(file + ": /quality/" + it.key() + " is not a quality level (low, medium, high)");
+            continue;
+        }
+        es::Quality::OverridePreset(level, it->dump(), file + ": /quality/" + it.key());
+    }
 }
 } // namespace
 
@@ -78,6 +96,7 @@ bool GameHost::SetUp(int& exitCode) {
         return false;
     }
     es::Time::fixedDeltaTime = es::ProjectSettings::Current().fixedDeltaTime;
+    LoadQualityPresets(settings.string());
     uint64_t seed = _options.seed ? _options.seed
                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     es::Random::InitState(seed);
@@ -110,7 +129,17 @@ bool GameHost::SetUp(int& exitCode) {
     } else {
         as.mode = _options.headless ? es::AppMode::Offscreen : es::AppMode::Window;
     }
+    as.msaaSamples = es::Quality::Current().msaaSamples;
     _app = std::make_unique<es::App>(as);
+    _renderer = std::make_unique<es::Renderer>(*_app); // the null renderer without GL
+    _renderer->SetQuality(es::Quality::Current());
+    es::RenderSystem::SetDefaultRenderer(_renderer.get());
+    if (pictures && !_app->HasGL()) {
+        std::fprintf(stderr, "elemental-steps: no OpenGL ES 3.0 context for --screenshot: %s\n",
+                     _app->FallbackReason().c_str());
+        exitCode = 1;
+        return false;
+    }
     _audio = std::make_unique<es::AudioEngine>(es::AudioSettings{.headless = _options.headless});
 
     // The game.
@@ -128,6 +157,7 @@ bool GameHost::SetUp(int& exitCode) {
 void GameHost::Loop() {
     bool fixedDelta = _app->Mode() != es::AppMode::Window;
     auto last = std::chrono::steady_clock::now();
+    int64_t lastFrame = _options.frames ? *_options.frames - 1 : -1;
     for (int64_t frame = 0; !_options.frames || frame < *_options.frames; ++frame) {
         _app->PollEvents();
         if (_app->QuitRequested()) break;
@@ -140,8 +170,17 @@ void GameHost::Loop() {
         }
         _world->Step(dt);
         _audio->Update(dt);
+        if (frame == lastFrame && !_options.screenshot.empty()) Capture();
         _app->SwapBuffers();
     }
+    if (!_options.frames && !_options.screenshot.empty()) Capture(); // the window was closed
+}
+
+void GameHost::Capture() {
+    if (_renderer->CaptureToPng(_options.screenshot))
+        es::Log::Info("screenshot written to " + _options.screenshot);
+    else
+        std::fprintf(stderr, "elemental-steps: could not write the screenshot %s\n", _options.screenshot.c_str());
 }
 
 void GameHost::TearDown() {
@@ -154,6 +193,8 @@ void GameHost::TearDown() {
         es::Prefs::Use(nullptr);
         _prefs.reset();
     }
+    es::RenderSystem::SetDefaultRenderer(nullptr);
+    _renderer.reset();
     _app.reset();
     _audio.reset();
     if (_logSink) {

@@ -10,6 +10,7 @@ namespace es {
 class App;
 class AudioEngine;
 class PrefsStore;
+class Renderer;
 class World;
 } // namespace es
 
@@ -26,11 +27,13 @@ private:
     bool SetUp(int& exitCode);
     void Loop();
     void TearDown();
+    void Capture();
 
     Options _options;
     std::unique_ptr<es::PrefsStore> _prefs;
     std::unique_ptr<es::AudioEngine> _audio;
     std::unique_ptr<es::App> _app;
+    std::unique_ptr<es::Renderer> _renderer;
     std::unique_ptr<es::World> _world;
     int _logSink = 0;
 };
