@@ -1,0 +1,41 @@
+// LayoutGroup: places the active children of its object (their RectTransforms, added when missing)
+// inside its rect less the padding; the canvas's layout pass runs it before laying the children out.
+// A child placed by a group gets top-left anchors, its size and its position; edits to those values
+// on a child are overwritten by the next pass.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/ui/UiTypes.h"
+
+#include <vector>
+
+namespace es::ui {
+
+class RectTransform;
+
+class LayoutGroup : public Behaviour {
+public:
+    RectOffset padding;
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+    // Places the children inside `rect` (this object's rect, reference units).
+    void Arrange(const Rect& rect);
+
+    static void Reflect(Reflector<LayoutGroup>& r);
+
+protected:
+    struct Child {
+        RectTransform* rt;
+        Vec2 size; // its current size, reference units
+    };
+    virtual void ArrangeChildren(const Rect& inner, std::vector<Child>& children) = 0;
+    // Puts a child's rect at `x` from the left and `yFromTop` below the top of this group's rect.
+    static void Place(RectTransform* child, float x, float yFromTop, Vec2 size);
+
+    Rect _ownRect;
+
+private:
+    std::vector<Child> _children;
+};
+
+} // namespace es::ui

@@ -1,0 +1,43 @@
+// UiRenderer: the world's canvases. It runs their layout pass (for the event system and before
+// drawing) and, at the render stage, draws every active root canvas through the attached 2D
+// renderer: overlay canvases at their sortingOrder in the 2D layer, world-space canvases inside the
+// 3D pass. Headless (no renderer attached) the layout still runs once a frame, at the input stage,
+// and nothing is drawn.
+#pragma once
+
+#include "engine/core/World.h"
+
+#include <vector>
+
+namespace es {
+class Renderer2D;
+}
+
+namespace es::ui {
+
+class Canvas;
+
+class UiRenderer : public WorldService {
+public:
+    explicit UiRenderer(World& world);
+
+    void SetRenderer(Renderer2D* renderer) { _renderer = renderer; }
+    Renderer2D* renderer() const { return _renderer; }
+
+    // Active root canvases, lowest sortingOrder first (ties in the order they were enabled).
+    const std::vector<Canvas*>& Canvases();
+    // Layout pass over every active root canvas for the Input screen size.
+    void UpdateLayout();
+    void Draw();
+
+    void Register(Canvas* canvas);
+    void Unregister(Canvas* canvas);
+
+private:
+    World& _world;
+    Renderer2D* _renderer = nullptr;
+    std::vector<Canvas*> _all;    // enabled canvases, root or not
+    std::vector<Canvas*> _sorted; // roots, by sortingOrder
+};
+
+} // namespace es::ui
