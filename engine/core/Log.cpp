@@ -12,9 +12,10 @@ struct State {
     int nextSink = 1;
     bool echo = true;
 };
+// Never destroyed, so objects torn down at exit may still log.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 constexpr size_t MAX_LINES = 4096;
 } // namespace

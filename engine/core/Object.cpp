@@ -8,9 +8,10 @@ struct Slots {
     std::vector<uint32_t> generation; // odd while live
     std::vector<uint32_t> freeList;
 };
+// Never destroyed: objects held by caches of static lifetime (loaded templates) unregister at exit.
 Slots& S() {
-    static Slots s;
-    return s;
+    static Slots* s = new Slots;
+    return *s;
 }
 } // namespace
 
