@@ -1,0 +1,114 @@
+#include "engine/particles/ParticleWorld.h"
+
+#include "engine/core/Guard.h"
+#include "engine/core/Time.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystemRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+namespace es {
+
+ParticleWorld::ParticleWorld(World& world) : _world(world) {
+    _stage = _world.AddStage(Stage::Particles, [this] { Step(); });
+    // After the RenderSystem gathers its draws (the start of the stage), before it draws (the end).
+    _drawStage = _world.AddStage(
+        Stage::Render, [this] { Draw(); }, 0);
+}
+
+ParticleWorld::~ParticleWorld() {
+    _world.RemoveStage(_stage);
+    _world.RemoveStage(_drawStage);
+}
+
+void ParticleWorld::Add(ParticleSystemRenderer* renderer) {
+    if (std::find(_renderers.begin(), _renderers.end(), renderer) == _renderers.end())
+        _renderers.push_back(renderer);
+}
+
+void ParticleWorld::Remove(ParticleSystemRenderer* renderer) {
+    std::erase(_renderers, renderer);
+}
+
+void ParticleWorld::Draw() {
+    if (_renderers.empty()) return;
+    RenderSystem* rs = _world.FindService<RenderSystem>();
+    Renderer* renderer = rs ? rs->GetRenderer() : nullptr;
+    Camera* camera = Camera::main();
+    if (!renderer || renderer->IsNull() || !camera) return;
+    Vec3 eye = camera->transform()->position();
+    Quat turn = camera->transform()->rotation();
+    for (ParticleSystemRenderer* r : _renderers) {
+        const Mesh* mesh = r->BuildMesh(eye, turn);
+        if (!mesh) continue;
+        DrawCommand c;
+        c.mesh = mesh;
+        c.material = r->DrawnMaterial();
+        c.castShadows = false;
+        renderer->Submit(c);
+    }
+}
+
+void ParticleWorld::Add(ParticleSystem* system) {
+    if (std::find(_systems.begin(), _systems.end(), system) == _systems.end()) _systems.push_back(system);
+}
+
+void ParticleWorld::Remove(ParticleSystem* system) {
+    std::erase(_systems, system);
+}
+
+void ParticleWorld::Step() {
+    // The simulation runs no game code; the notices after it may enable, disable or destroy
+    // systems, so they walk handles taken before.
+    _stepping.clear();
+    for (ParticleSystem* ps : _systems)
+        _stepping.push_back(ps);
+    for (auto& ref : _stepping) {
+        ParticleSystem* ps = ref.Get();
+        if (!ps) continue;
+        float dt = ps->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
+        Guarded(ps, "ParticleSystem.Simulate", [&] { ps->Simulate(dt); });
+    }
+    DeliverNotices();
+}
+
+void ParticleWorld::DeliverNotices() {
+    _notices.clear();
+    for (auto& ref : _stepping) {
+        ParticleSystem* ps = ref.Get();
+        if (!ps || ps->_hits.empty()) continue;
+        // Once per hit object per frame, in the order of the first hit.
+        size_t first = _notices.size();
+        for (auto& h : ps->_hits) {
+            GameObject* hit = h.object.Get();
+            if (!hit) continue;
+            bool seen = false;
+            for (size_t i = first; i < _notices.size() && !seen; ++i)
+                seen = _notices[i].hit.Get() == hit;
+            if (!seen) _notices.push_back({ps->gameObject(), hit});
+        }
+    }
+    auto deliver = [this](GameObject* to, GameObject* other) {
+        _receivers.clear();
+        for (auto& c : to->Components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) _receivers.push_back(b);
+        for (auto& ref : _receivers) {
+            Behaviour* b = ref.Get();
+            if (!b || !b->isActiveAndEnabled()) continue;
+            Guarded(b, "OnParticleCollision", [&] { b->OnParticleCollision(other); });
+        }
+    };
+    for (size_t i = 0; i < _notices.size(); ++i) {
+        GameObject* system = _notices[i].system.Get();
+        GameObject* hit = _notices[i].hit.Get();
+        if (!system || !hit) continue;
+        deliver(system, hit);
+        hit = _notices[i].hit.Get();
+        system = _notices[i].system.Get();
+        if (system && hit) deliver(hit, system);
+    }
+}
+
+} // namespace es
