@@ -1,0 +1,31 @@
+#include "engine/tween/AnimationCurveAsset.h"
+
+#include "engine/content/Reflect.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace es {
+
+std::shared_ptr<AnimationCurveAsset> AnimationCurveAsset::FromJson(const std::string& text,
+                                                                   const std::string& file) {
+    Json j = Json::parse(text, nullptr, false);
+    LoadContext ctx;
+    ctx.file = file;
+    if (j.is_discarded()) ctx.Fail("valid JSON");
+    if (!j.is_object()) ctx.Fail("an object {\"keys\": [...]}");
+    auto a = std::make_shared<AnimationCurveAsset>();
+    LoadFields(TypeOf<AnimationCurve>(), &a->curve, nullptr, j, ctx);
+    return a;
+}
+
+std::shared_ptr<AnimationCurveAsset> AnimationCurveAsset::LoadAsset(const std::string& file,
+                                                                    const std::string&) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file, "", "a readable file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return FromJson(ss.str(), file);
+}
+
+} // namespace es

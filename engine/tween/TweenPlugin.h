@@ -1,0 +1,21 @@
+// Inside of the tween module: what a tweener does with its progress. Each kind of tween (a value
+// through a getter and setter, a rotation, a jump, a shake ...) is one plugin.
+#pragma once
+
+namespace es {
+
+class TweenPlugin {
+public:
+    virtual ~TweenPlugin() = default;
+    // Reads the start value; called when the tween starts (after its delay). `relative`: the end
+    // value given at creation is an offset from the start.
+    virtual void Capture(bool relative) = 0;
+    // Writes the value for eased progress `e` (0 = start, 1 = end; may overshoot). `increments` is
+    // the number of whole changes to add first (incremental loops).
+    virtual void Apply(float e, int increments) = 0;
+    // True for plugins whose own shape already returns to the start (shakes, punches): they keep a
+    // linear ease unless one is set.
+    virtual bool PrefersLinear() const { return false; }
+};
+
+} // namespace es
