@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -33,7 +35,7 @@ std::string Corner(float x, float y) {
 
 // Clips and a controller written to a scratch resources folder.
 struct Content {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "es_motion_anim_test";
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("es_motion_anim_test_" + std::to_string(::getpid()));
     Content() {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Anims");

@@ -51,7 +51,7 @@ TEST(MeshRendererMaterial, MaterialIsCopiedOnFirstUseAndLeavesTheSharedAssetAlon
 class RenderContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / "es_render_content_test";
+        root = fs::temp_directory_path() / ("es_render_content_test_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "Meshes");
         fs::create_directories(root / "Materials");
