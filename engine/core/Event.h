@@ -1,9 +1,11 @@
 // Event<Args...>: listeners run in subscription order. A listener registered with an owner is
 // skipped (and dropped) once the owner is destroyed. Listeners may be added or removed while the
 // event is being raised: a listener added during Invoke first runs on the next Invoke; one removed
-// before its turn does not run.
+// before its turn does not run. Each listener runs inside the frame guard, so one that fails does not
+// keep the others from running.
 #pragma once
 
+#include "engine/core/Guard.h"
 #include "engine/core/Object.h"
 
 #include <cstdint>
@@ -47,7 +49,7 @@ public:
                 continue;
             }
             Fn fn = _listeners[i].fn; // the vector may grow while it runs
-            fn(args...);
+            Guarded(_listeners[i].owner, "event listener", [&] { fn(args...); });
         }
         --_raising;
         Compact();
@@ -58,12 +60,13 @@ private:
         ListenerId id;
         Fn fn;
         bool hasOwner;
+        const Object* owner;
         uint32_t slot, generation;
         bool alive;
     };
     static bool Live(const Listener& l) { return l.alive && (!l.hasOwner || Object::IsAlive(l.slot, l.generation)); }
     ListenerId Add(Fn fn, const Object* owner) {
-        Listener l{++_nextId, std::move(fn), owner != nullptr, owner ? owner->InstanceSlot() : 0,
+        Listener l{++_nextId, std::move(fn), owner != nullptr, owner, owner ? owner->InstanceSlot() : 0,
                    owner ? owner->Generation() : 0, true};
         _listeners.push_back(std::move(l));
         return _nextId;
