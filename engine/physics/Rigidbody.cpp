@@ -132,8 +132,10 @@ void Rigidbody::angularVelocity(Vec3 w) {
     _node->rb->activate(true);
 }
 
+// A transform moved by game code since the last step is where the body goes at the next one, so
+// reads follow it (a tweened jump of a moving figure then carries the figure along).
 Vec3 Rigidbody::position() const {
-    if (!_node) return transform()->position();
+    if (!_node || transform()->ChangeStamp() != _node->stamp) return transform()->position();
     return FromBt(_world->impl().BodyObjectFrame(*_node).getOrigin());
 }
 void Rigidbody::position(Vec3 p) {
@@ -148,7 +150,7 @@ void Rigidbody::position(Vec3 p) {
     _node->stamp = transform()->ChangeStamp();
 }
 Quat Rigidbody::rotation() const {
-    if (!_node) return transform()->rotation();
+    if (!_node || transform()->ChangeStamp() != _node->stamp) return transform()->rotation();
     return FromBt(_node->rb->getWorldTransform().getRotation());
 }
 void Rigidbody::rotation(Quat q) {
