@@ -1,0 +1,10 @@
+#include "game/frame/FacticeGame.h"
+
+#include "engine/content/Reflect.h"
+
+namespace Orvel {
+
+void FacticeGame::Reflect(es::Reflector<FacticeGame>&) {}
+ES_REGISTER_COMPONENT(FacticeGame, OvBehaviour)
+
+} // namespace Orvel

@@ -1,0 +1,120 @@
+#include "game/frame/Game.h"
+
+#include "engine/content/Instantiate.h"
+#include "engine/content/Reflect.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/levels/Cam.h"
+#include "game/frame/DataManager.h"
+#include "game/levels/Map.h"
+#include "game/characters/Player.h"
+#include "game/frame/ResourcesManager.h"
+#include "game/services/OvManager.h"
+#include "game/services/SoundManager.h"
+
+namespace Orvel {
+
+void Game::Reflect(es::Reflector<Game>& r) {
+    r.Field("menuHome", &Game::menuHome);
+    r.Field("menuGame", &Game::menuGame);
+    r.Field("menuLose", &Game::menuLose);
+    r.Field("menuWin", &Game::menuWin);
+    r.Field("menuUpgrade", &Game::menuUpgrade);
+    r.Field("menuUpgradeBis", &Game::menuUpgradeBis);
+    r.Field("trash", &Game::trash);
+    r.Field("fxManager", &Game::fxManager);
+}
+ES_REGISTER_COMPONENT(Game, OvBehaviour)
+
+void Game::state(States value) {
+    if (value == _state) return;
+    _state = value;
+    es::Guarded(this, "onStateChange", [&] { onStateChange.Invoke(value); });
+    EnterState(value);
+}
+
+void Game::EnterState(States value) {
+    switch (value) {
+    case States::Home:
+        HideAllMenus();
+        menuHome->Display();
+        Reset();
+        Bonuses();
+        break;
+    case States::Playing:
+        OVMANAGER->OnGameStarted(DATAMANAGER->GetLevel());
+        HideAllMenus();
+        menuGame->Display();
+        break;
+    case States::Lose:
+        PauseAllSoundsLoop();
+        OVMANAGER->soundManager->PlayEffect("Lose", 1, "", 0.03f);
+        OVMANAGER->OnGameFinished(false, 0);
+        HideAllMenus();
+        InvokeCallback(1, [this] { menuLose->Display(); }, false);
+        break;
+    case States::Win:
+        PauseAllSoundsLoop();
+        OVMANAGER->soundManager->PlayEffect("Win", 1, "", 0.03f);
+        RESOURCESMANAGER->mapLast(nullptr);
+        OVMANAGER->OnGameFinished(true, 0);
+        DATAMANAGER->NextLevel();
+        HideAllMenus();
+        menuWin->Display();
+        break;
+    default:
+        break;
+    }
+}
+
+void Game::Reset() {
+    Game& game = *GAME;
+    es::GameObject* trashObject = game.trash->gameObject();
+    for (auto& child : trashObject->Children()) es::Destroy(child.get());
+    if (_map) es::Destroy(_map->gameObject());
+    _map = nullptr;
+
+    Map* pfMap = RESOURCESMANAGER->GetMap();
+    if (pfMap) {
+        _map = es::Instantiate(pfMap, gameObject()->transform());
+    } else {
+        // Missing content: the home screen still comes up, with no level to play.
+        es::Log::Error(gameObject()->Path() + ": no level template for level " +
+                       std::to_string(DATAMANAGER->GetLevel()));
+    }
+    PLAYER->Reset();
+    CAM->Reset();
+    fxManager->Reset();
+}
+
+void Game::PauseAllSoundsLoop() {
+    auto& sound = *OVMANAGER->soundManager;
+    sound.PauseEffect("Watercanon");
+    sound.PauseEffect("ElectricityZapLoop");
+    sound.PauseEffect("FlamethrowerLoop");
+}
+
+void Game::HideAllMenus() {
+    menuHome->Hide();
+    menuGame->Hide();
+    menuLose->Hide();
+    menuWin->Hide();
+}
+
+void Game::Bonuses() {
+    if (DATAMANAGER->GetLevel() == 1) menuHome->bonusMenu->Hide();
+    else menuHome->bonusMenu->Display();
+}
+
+void Game::Start() {
+    _map = GetComponentInChildren<Map>(false);
+    PLAYER->character = PLAYER->GetComponentInChildren<PlayerCharacter>(false);
+    GAME->state(States::Home);
+}
+
+} // namespace Orvel
+
+namespace Orvel {
+void Game::map(Map* value) { _map = value; }
+} // namespace Orvel

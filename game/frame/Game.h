@@ -1,0 +1,75 @@
+// The cycle of play: home screen, playing a level, losing or winning, back home. Game holds the
+// state, announces each change on onStateChange (before the new state's entry actions), shows the
+// screens, rebuilds the level on every return home, reports each game's start and end to the
+// services, and advances the saved level on a win. It also owns the level instance (`map`), the
+// `trash` parking place for spent objects, and the fixed feature switches read across the game.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/Transform.h"
+#include "game/frame/FxManager.h"
+#include "game/menus/MenuGame.h"
+#include "game/menus/MenuHome.h"
+#include "game/menus/MenuLose.h"
+#include "game/menus/MenuUpgrade.h"
+#include "game/menus/MenuWin.h"
+#include "game/frame/OvBehaviour.h"
+
+#include <cstdint>
+
+namespace Orvel {
+
+class Map;
+
+class Game : public OvBehaviour {
+public:
+    enum class States : int32_t { None = 0, Home = 1, Playing = 2, Lose = 3, Win = 4 };
+
+    // Raised with the new state on every change, before its entry actions.
+    es::Event<States> onStateChange;
+
+    es::Ref<MenuHome> menuHome;
+    es::Ref<MenuGame> menuGame;
+    es::Ref<MenuLose> menuLose;
+    es::Ref<MenuWin> menuWin;
+    es::Ref<MenuUpgrade> menuUpgrade; // the two upgrade screens are opened from home; never hidden here
+    es::Ref<MenuUpgrade> menuUpgradeBis;
+    es::Ref<es::Transform> trash; // emptied on every return home
+    es::Ref<FxManager> fxManager;
+
+    States state() const { return _state; }
+    // Writing the current state again does nothing (no event, no entry actions).
+    void state(States value);
+    Map* map() const { return _map.Get(); }
+    void map(Map* value);
+
+    // Feature switches: fixed variants of the game.
+    bool AbNewBonuses() const { return true; }
+    bool AbBonusesAllMap() const { return true; }
+    bool AbUpgradedPowers() const { return true; }
+    bool AbUpgradeSteps() const { return false; }
+    bool AbPowerButton() const { return false; }
+    bool AbNewFX() const { return false; }
+    bool AbEnd2() const { return false; }
+    bool AbEnd() const { return false; }
+
+    // Empties the trash, replaces the level with the catalogue's current one, then resets the
+    // player, the camera and the effects.
+    void Reset();
+    // Pauses the three looping effects ("Watercanon", "ElectricityZapLoop", "FlamethrowerLoop").
+    void PauseAllSoundsLoop();
+
+    void Start() override;
+
+    static void Reflect(es::Reflector<Game>& r);
+
+private:
+    void HideAllMenus();
+    void Bonuses();
+    void EnterState(States value);
+
+    States _state = States::None;
+    es::Ref<Map> _map;
+};
+
+} // namespace Orvel

@@ -1,0 +1,28 @@
+// What the app hands the game before it loads the main scene.
+//
+//   Orvel::GameSetup({.dataDirectory = dataDir, .screenWidth = app.PixelWidth(),
+//                     .screenHeight = app.PixelHeight(), .keyboard = &app.Keyboard()});
+#pragma once
+
+#include <string>
+
+namespace es {
+class ScreenKeyboard;
+}
+
+namespace Orvel {
+
+struct GameOptions {
+    // Folder for the game's own files beside prefs.db (the analytics log); empty: nothing is written.
+    std::string dataDirectory;
+    int screenWidth = 1248; // pixels
+    int screenHeight = 2688;
+    es::ScreenKeyboard* keyboard = nullptr; // the App's keyboard; null headless
+};
+
+// Stores the options (Screen and CurrentGameOptions) and empties the class-wide slots, so a world
+// loaded afterwards wires itself from scratch.
+void GameSetup(const GameOptions& options);
+const GameOptions& CurrentGameOptions();
+
+} // namespace Orvel

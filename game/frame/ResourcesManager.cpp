@@ -1,0 +1,47 @@
+#include "game/frame/ResourcesManager.h"
+
+#include "engine/content/Reflect.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/frame/DataManager.h"
+
+#include <algorithm>
+
+namespace Orvel {
+
+void ResourcesManager::Reflect(es::Reflector<ResourcesManager>& r) {
+    r.Field("pfPlayerCharacter", &ResourcesManager::pfPlayerCharacter);
+    r.Field("forceMap", &ResourcesManager::forceMap);
+    r.Field("ignoreFirstMapRandom", &ResourcesManager::ignoreFirstMapRandom);
+    r.Field("numberMaps", &ResourcesManager::numberMaps);
+    r.Field("numberNewMaps", &ResourcesManager::numberNewMaps);
+}
+ES_REGISTER_COMPONENT(ResourcesManager, AResourcesManager)
+
+void ResourcesManager::Awake() {
+    AResourcesManager::Awake();
+    _maps.assign(static_cast<size_t>(std::max(numberNewMaps, 0)), es::Ref<Map>());
+}
+
+Map* ResourcesManager::GetMap() {
+    if (_mapLast) return _mapLast.Get();
+    int n = DATAMANAGER->GetLevel() - 1;
+    if (n >= numberNewMaps) n = es::Random::Range(ignoreFirstMapRandom, numberNewMaps);
+    _mapLast = _GetMap(n);
+    return _mapLast.Get();
+}
+
+Map* ResourcesManager::_GetMap(int num) {
+    if (_maps.empty()) {
+        es::Log::Error(gameObject()->Path() + ": ResourcesManager has no level templates (numberNewMaps is " +
+                       std::to_string(numberNewMaps) + ")");
+        return nullptr;
+    }
+    // A damaged save (level 0 or below) gives a negative index: wrap it into the catalogue too.
+    int count = static_cast<int>(_maps.size());
+    int i = ((num % count) + count) % count;
+    if (!_maps[i]) _maps[i] = Load<Map>(std::string(PATH_NEWMAP) + "Map" + std::to_string(i));
+    return _maps[i].Get();
+}
+
+} // namespace Orvel

@@ -1,0 +1,44 @@
+// The level catalogue: maps the saved level number to a level template ("NewMaps/Map" + index),
+// loads templates lazily and keeps them, draws a random template once the numbered ones are used
+// up, and remembers the template handed out last so that a lost level is rebuilt identically.
+#pragma once
+
+#include "game/frame/AResourcesManager.h"
+#include "game/levels/Map.h"
+#include "game/characters/PlayerCharacter.h"
+
+#include <vector>
+
+namespace Orvel {
+
+class ResourcesManager : public AResourcesManager {
+public:
+    static constexpr const char* PATH_MAP = "Maps/";
+    static constexpr const char* PATH_NEWMAP = "NewMaps/";
+
+    // Scene settings.
+    es::Ref<PlayerCharacter> pfPlayerCharacter; // template the player instantiates on every reset
+    es::Ref<Map> forceMap;                      // not read at run time
+    int ignoreFirstMapRandom = 0;               // lowest template index the random choice may return
+    int numberMaps = 0;                         // templates under PATH_MAP; not read at run time
+    int numberNewMaps = 0;                      // templates under PATH_NEWMAP, numbered 0.. without gaps
+
+    Map* mapLast() const { return _mapLast.Get(); }
+    void mapLast(Map* map) { _mapLast = map; }
+
+    void Awake() override;
+
+    // The template of the current level: the last one handed out while it is set; otherwise
+    // template (level - 1) for the numbered levels, then a random one from ignoreFirstMapRandom on.
+    Map* GetMap();
+
+    static void Reflect(es::Reflector<ResourcesManager>& r);
+
+private:
+    Map* _GetMap(int num);
+
+    es::Ref<Map> _mapLast;
+    std::vector<es::Ref<Map>> _maps;
+};
+
+} // namespace Orvel

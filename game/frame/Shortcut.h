@@ -1,0 +1,13 @@
+// A marker component with no behaviour of its own beyond the base creation step.
+#pragma once
+
+#include "game/frame/OvBehaviour.h"
+
+namespace Orvel {
+
+class Shortcut : public OvBehaviour {
+public:
+    static void Reflect(es::Reflector<Shortcut>& r);
+};
+
+} // namespace Orvel

@@ -1,0 +1,44 @@
+#include "game/frame/SingletonHandler.h"
+
+#include "engine/content/Reflect.h"
+#include "engine/core/World.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace Orvel {
+
+void SingletonHandler::Reflect(es::Reflector<SingletonHandler>&) {}
+ES_REGISTER_COMPONENT(SingletonHandler, OvBehaviour)
+
+std::string SingletonHandler::FullName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+void SingletonHandler::Awake() {
+    OvBehaviour::Awake();
+    if (INSTANCE && INSTANCE.Get() != this) {
+        es::Destroy(gameObject());
+        return;
+    }
+    INSTANCE = this;
+    _modules.clear();
+}
+
+void SingletonHandler::AddModule(const std::string& name, es::Component* obj) {
+    ES_ASSERT(!_modules.contains(name), "SingletonHandler.Add: a module of type " + name + " is already registered");
+    _modules.emplace(name, es::Ref<es::Component>(obj));
+}
+
+es::Component* SingletonHandler::GetModule(const std::string& name) const {
+    auto it = _modules.find(name);
+    ES_ASSERT(it != _modules.end(), "SingletonHandler.Get: no module of type " + name + " was registered");
+    return it->second.Get();
+}
+
+} // namespace Orvel

@@ -1,0 +1,56 @@
+// Registry of the optional feature modules (skins, bonuses) by type. Modules add themselves at the
+// end of their creation step and are fetched with Get wherever they are needed. One handler lives
+// for the whole run; a second one destroys its own object.
+#pragma once
+
+#include "engine/core/Check.h"
+#include "engine/core/Component.h"
+#include "game/frame/OvBehaviour.h"
+
+#include <map>
+#include <string>
+#include <typeinfo>
+
+namespace Orvel {
+
+class SingletonHandler : public OvBehaviour {
+public:
+    static inline es::Ref<SingletonHandler> INSTANCE;
+
+    void Awake() override;
+
+    // Registers `obj` under the full name of T; a missing `obj` is ignored. Registering a second
+    // module of the same type is a caller error.
+    template <class T>
+    static void Add(T* obj);
+    // The module registered as T (nullptr once it was destroyed). Asking for a type that never
+    // registered is a caller error.
+    template <class T>
+    static T* Get();
+
+    // Namespace-qualified name of a type ("Orvel::SkinModule").
+    static std::string FullName(const std::type_info& type);
+
+    static void Reflect(es::Reflector<SingletonHandler>& r);
+
+private:
+    void AddModule(const std::string& name, es::Component* obj);
+    es::Component* GetModule(const std::string& name) const;
+
+    std::map<std::string, es::Ref<es::Component>> _modules;
+};
+
+template <class T>
+void SingletonHandler::Add(T* obj) {
+    if (!obj) return;
+    ES_ASSERT(INSTANCE, "SingletonHandler.Add was called before a SingletonHandler was created");
+    INSTANCE->AddModule(FullName(typeid(T)), obj);
+}
+
+template <class T>
+T* SingletonHandler::Get() {
+    ES_ASSERT(INSTANCE, "SingletonHandler.Get was called with no SingletonHandler in the scene");
+    return dynamic_cast<T*>(INSTANCE->GetModule(FullName(typeid(T))));
+}
+
+} // namespace Orvel

@@ -1,0 +1,57 @@
+// Interstitial and rewarded videos as a local stand-in for an ad network. An ad "plays" for its
+// configured length in real time, then closes; callers get exactly the callbacks an ad network
+// gives: an interstitial's action once (at once when no ad is shown, else when it closes), a
+// rewarded action once with true only when the video ran to the end (false at once when none is
+// available). Pacing from OvConfig: interstitialInterval real seconds from the close of one
+// interstitial to the next, none below interstitialMinLevel, none once ads were removed.
+//
+// No overlay is drawn yet: the full-screen "advertisement" with its countdown and close button
+// waits for the UI module; until then every run behaves as a headless one (same callbacks, same
+// timing). CloseAd is what the close button will call. An ad still running when the manager goes
+// away (the scene is unloaded) is dropped with its callback: the callers' objects go with it.
+#pragma once
+
+#include "game/frame/OvBehaviour.h"
+
+#include <functional>
+#include <optional>
+
+namespace Orvel::Ambit {
+
+class AdsManager : public OvBehaviour {
+public:
+    enum class Kind { Interstitial, Rewarded };
+
+    // `delai` < 0: the ad starts at once; >= 0: a waiting cover for that many real seconds first.
+    // `force` skips the pacing (not the removal of ads). Returns whether an ad is shown.
+    bool ShowInterstitial(std::function<void()> action, float delai = -1.0f, bool force = false);
+    bool ShowRewarded(std::function<void(bool)> action);
+
+    // The player closes the ad: a rewarded video closed before its end rewards nothing; an
+    // interstitial can be closed only once its countdown is over. Returns whether it closed.
+    bool CloseAd();
+
+    bool IsShowing() const { return _ad.has_value(); }
+    std::optional<Kind> ShowingKind() const;
+    // Real seconds left on the running ad's countdown (cover included); 0 when none.
+    float Countdown() const;
+
+    void Update() override;
+
+    static void Reflect(es::Reflector<AdsManager>& r);
+
+private:
+    struct Showing {
+        Kind kind;
+        std::function<void()> onClosed;
+        std::function<void(bool)> onRewarded;
+        float cover = 0;     // real seconds before the video starts
+        float remaining = 0; // real seconds of video left
+    };
+    void Finish(bool watched);
+
+    std::optional<Showing> _ad;
+    double _lastInterstitialClose = -1e9; // real seconds
+};
+
+} // namespace Orvel::Ambit

@@ -1,0 +1,10 @@
+#include "game/services/OvDataManager.h"
+
+#include "engine/content/Reflect.h"
+
+namespace Orvel::Ambit {
+
+void OvDataManager::Reflect(es::Reflector<OvDataManager>&) {}
+ES_REGISTER_COMPONENT(OvDataManager, ADataManager)
+
+} // namespace Orvel::Ambit

@@ -1,0 +1,85 @@
+#include "game/services/SoundManager.h"
+
+#include "engine/content/Reflect.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/services/OvDataManager.h"
+#include "game/services/OvManager.h"
+
+#include <algorithm>
+
+namespace Orvel::Ambit {
+
+void SoundManager::Reflect(es::Reflector<SoundManager>&) {}
+ES_REGISTER_COMPONENT(SoundManager, AResourcesManager)
+
+void SoundManager::Awake() {
+    AResourcesManager::Awake();
+    _library = LoadDictionary<SoundEffectClip>(PATH);
+}
+
+void SoundManager::PlayEffect(const std::string& song, float volume, const std::string& key, float delta) {
+    Play(song, volume, 1.0f, false, key, delta);
+}
+
+void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, const std::string& key, float delta) {
+    Play(song, volume, pitch, false, key, delta);
+}
+
+void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, bool loop, const std::string& key,
+                              float delta) {
+    Play(song, volume, pitch, loop, key, delta);
+}
+
+void SoundManager::Play(const std::string& song, float volume, float pitch, bool loop, const std::string& key,
+                        float delta) {
+    OvManager* root = OvManager::instance.Get();
+    if (root && root->dataManager && !root->dataManager->GetSound()) return;
+    auto found = _library.find(song);
+    if (found == _library.end()) {
+        es::Log::Error("[SOUNDMANAGER] EFFECT NOT FOUND " + song);
+        return;
+    }
+    std::string channelKey = ChannelKey(song, key);
+    auto it = _channels.find(channelKey);
+    if (it != _channels.end() && es::Time::time - it->second.lastTime < delta) return;
+    Channel& channel = it != _channels.end() ? it->second : _channels[channelKey];
+    channel.lastTime = es::Time::time;
+
+    es::AudioEngine* audio = es::AudioEngine::Current();
+    if (!audio) return;
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    pitch = std::max(pitch, 0.01f);
+    if (loop) {
+        audio->Stop(channel.loopVoice);
+        channel.loopVoice = audio->Play(found->second->clip, volume, pitch, true);
+        channel.looping = true;
+    } else {
+        audio->Play(found->second->clip, volume, pitch, false);
+    }
+}
+
+void SoundManager::PauseEffect(const std::string& song) {
+    auto it = _channels.find(ChannelKey(song, ""));
+    if (it == _channels.end()) return;
+    if (!it->second.looping) {
+        es::Log::Error("[SOUNDMANAGER] EFFECT NOT FOUND OR NOT LOOPING " + song);
+        return;
+    }
+    if (es::AudioEngine* audio = es::AudioEngine::Current()) audio->Pause(it->second.loopVoice);
+}
+
+es::VoiceId SoundManager::LoopVoice(const std::string& song) const {
+    auto it = _channels.find(ChannelKey(song, ""));
+    return it == _channels.end() ? es::VoiceId{} : it->second.loopVoice;
+}
+
+void SoundManager::StopAllLoops() {
+    es::AudioEngine* audio = es::AudioEngine::Current();
+    for (auto& [name, channel] : _channels) {
+        if (audio && channel.loopVoice) audio->Stop(channel.loopVoice);
+        channel.loopVoice = {};
+    }
+}
+
+} // namespace Orvel::Ambit

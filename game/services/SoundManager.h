@@ -1,0 +1,60 @@
+// Sound effects by name over the engine's audio. The library is every clip in "Sounds/Effects",
+// keyed by its file name. Each song + key is one channel: a request less than `delta` game
+// seconds after the channel's last accepted one is dropped. A looping request replaces the
+// channel's looping voice; PauseEffect pauses it. Nothing plays while the sound setting is off.
+//
+//   soundManager->PlayEffect("Win", 1, "", 0.03f);
+//   soundManager->PlayEffect("Hit2", 1, Random::Range(0.8f, 1.2f), "", 0.03f);
+//   soundManager->PlayEffect("FlamethrowerLoop", 0.5f, 1, true, "", 0.03f);
+#pragma once
+
+#include "engine/audio/AudioEngine.h"
+#include "game/frame/AResourcesManager.h"
+#include "game/services/SoundEffectClip.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace Orvel::Ambit {
+
+class SoundManager : public AResourcesManager {
+public:
+    static constexpr const char* PATH = "Sounds/Effects";
+
+    void Awake() override;
+
+    // volume 0..1; pitch > 0, 1 = as recorded; delta in game seconds.
+    void PlayEffect(const std::string& song, float volume = 1.0f, const std::string& key = "", float delta = 0.03f);
+    void PlayEffect(const std::string& song, float volume, float pitch, const std::string& key = "",
+                    float delta = 0.03f);
+    // `key` has no default here so that a text in the fourth place can never be read as `loop`.
+    void PlayEffect(const std::string& song, float volume, float pitch, bool loop, const std::string& key,
+                    float delta = 0.03f);
+    // Pauses the looping channel `song`.
+    void PauseEffect(const std::string& song);
+    // Stops every looping voice (the sound setting was switched off).
+    void StopAllLoops();
+
+    bool HasEffect(const std::string& song) const { return _library.contains(song); }
+    // The voice of the looping channel `song` (key ""); no voice when it never looped.
+    es::VoiceId LoopVoice(const std::string& song) const;
+    size_t EffectCount() const { return _library.size(); }
+
+    static void Reflect(es::Reflector<SoundManager>& r);
+
+private:
+    struct Channel {
+        double lastTime = 0; // game time of the last accepted request
+        es::VoiceId loopVoice;
+        bool looping = false;
+    };
+    void Play(const std::string& song, float volume, float pitch, bool loop, const std::string& key, float delta);
+    static std::string ChannelKey(const std::string& song, const std::string& key) { return song + '\x1f' + key; }
+
+    std::map<std::string, std::shared_ptr<SoundEffectClip>> _library;
+    std::unordered_map<std::string, Channel> _channels;
+};
+
+} // namespace Orvel::Ambit
