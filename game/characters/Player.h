@@ -1,0 +1,46 @@
+// Player: the long-lived owner of the player's figure. It creates a fresh player character at the
+// map's spawn point for every level, keeps the clones that fight beside it, shows the first
+// level's tutorial, and turns the joystick's reports into movement commands for the character.
+#pragma once
+
+#include "game/characters/UiJoystick.h"
+#include "game/frame/OvBehaviour.h"
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+#include <vector>
+
+namespace es {
+class GameObject;
+}
+
+namespace Orvel {
+
+class CloneCharacter;
+class PlayerCharacter;
+
+class Player : public OvBehaviour {
+public:
+    es::Ref<es::GameObject> tutorial;              // tutorial overlay (its animator has "TutoSwitch")
+    es::Ref<es::GameObject> prefabClone;           // clone template; carries a CloneCharacter
+    std::vector<es::Ref<CloneCharacter>> allClone; // clones alive now, in creation order
+    bool upgradePower = false;                     // the upgraded-power bonus is on
+
+    // The current player's character; none before the first level.
+    es::Ref<PlayerCharacter> character;
+
+    void Awake() override;
+
+    // Removes the last level's figure and clones and creates the new character at the spawn point.
+    void Reset();
+    // One clone that keeps `offset` (world axes) from the player's character.
+    void CreateClone(es::Vec3 offset);
+
+    // Joystick reports, applied to the current character's controller.
+    void OnJoystick(es::Vec2 value, UiJoystick::e_Action action);
+
+    static void Reflect(es::Reflector<Player>& r);
+};
+
+} // namespace Orvel

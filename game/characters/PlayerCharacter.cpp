@@ -1,0 +1,169 @@
+#include "game/characters/PlayerCharacter.h"
+
+#include "game/characters/CloneCharacter.h"
+#include "game/characters/Player.h"
+#include "game/frame/Game.h"
+#include "game/levels/Map.h"
+#include "game/powers/EffectSwitch.h"
+#include "game/powers/PowerManager.h"
+#include "game/services/OvManager.h"
+#include "game/services/SoundManager.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/content/Reflect.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+
+namespace Orvel {
+
+namespace {
+const char* const ALBEDO = "_AlbedoColor";
+
+void PlaySwitchSound(const char* name, float volume) {
+    OvBehaviour::OVMANAGER->soundManager->PlayEffect(name, volume, es::Random::Range(0.8f, 1.2f), "", 0.03f);
+}
+} // namespace
+
+void PlayerCharacter::Reflect(es::Reflector<PlayerCharacter>& r) {
+    r.Field("powerDetectionRange", &PlayerCharacter::powerDetectionRange);
+    r.Message("SwitchElement", &PlayerCharacter::SwitchElement);
+}
+
+es::Color PlayerCharacter::ElementColor(PowerType type) {
+    switch (type) {
+    case PowerType::Fire:
+        return APowerSource::FIRE_COLOR;
+    case PowerType::Water:
+        return APowerSource::WATER_COLOR;
+    case PowerType::Rock:
+        return APowerSource::ROCK_COLOR;
+    case PowerType::Thunder:
+        return APowerSource::LIGHTNING_COLOR;
+    case PowerType::All:
+        return es::Color::Black();
+    default:
+        return es::Color::White();
+    }
+}
+
+void PlayerCharacter::Awake() {
+    Character::Awake();
+    _found.reserve(1);
+    effectSwitch = GetComponentInChildren<EffectSwitch>();
+    currentPower = PowerType::None;
+    ChangeColor(es::Color::White());
+}
+
+void PlayerCharacter::Update() {
+    Character::Update();
+    if (GAME->state() != Game::States::Playing || !_enablePowerInteraction) return;
+    CheckForPowersType();
+    es::Ref<PowerManager> pm = powerManager();
+    auto closest = pm->GetClosestStoredPower(pm->storedPowers(), transform()->position());
+    pm->UsePowerSource(closest ? closest->powerSource.Get() : nullptr);
+}
+
+void PlayerCharacter::CheckForPowersType() {
+    _found.clear();
+    static const es::LayerMask POWER = es::LayerMask::GetMask({"Power"});
+    const int count =
+        es::Physics::OverlapSphereNonAlloc(transform()->position(), powerDetectionRange, _hits.data(),
+                                           MAX_HITS, POWER, es::QueryTriggerInteraction::Collide);
+    for (int i = 0; i < count; ++i) {
+        auto* source = _hits[i]->GetComponentInParent<APowerSource>();
+        if (!source || std::find(_found.begin(), _found.end(), source) != _found.end()) continue;
+        if (source->powerType == currentPower || currentPower == PowerType::All) {
+            _found.push_back(source);
+            break;
+        }
+    }
+    powerManager()->SelectPowers(_found);
+}
+
+APowerSource* PlayerCharacter::UsePower(PowerType type) {
+    return Character::UsePower(type);
+}
+
+void PlayerCharacter::Die() {
+    Character::Die();
+    GAME->state(Game::States::Lose);
+}
+
+void PlayerCharacter::PlayAnimation(const std::string& triggerName) {
+    Character::PlayAnimation(triggerName);
+    for (auto& clone : PLAYER->allClone)
+        if (clone) clone->PlayAnimation(triggerName);
+}
+
+void PlayerCharacter::PlayAnimation(const std::string& boolName, bool value) {
+    Character::PlayAnimation(boolName, value);
+    for (auto& clone : PLAYER->allClone)
+        if (clone) clone->PlayAnimation(boolName, value);
+}
+
+void PlayerCharacter::LaunchAnimSwitch(PowerType type) {
+    if (currentPower == PowerType::All) return;
+    PlayAnimation("Switch");
+    currentPower = type;
+}
+
+void PlayerCharacter::UnlockAllElement(bool b) {
+    if (b) {
+        if (animator) animator->SetTrigger("Switch");
+        currentPower = PowerType::All;
+    } else {
+        currentPower = PowerType::None;
+    }
+}
+
+void PlayerCharacter::ChangeColor(es::Color c) {
+    std::vector<es::MeshRenderer*> renderers;
+    VisibleRenderers(renderers);
+    for (auto* r : renderers)
+        r->material()->SetColor(ALBEDO, c);
+    for (auto& clone : PLAYER->allClone)
+        if (clone) clone->ChangeColor(c);
+}
+
+void PlayerCharacter::SwitchElement() {
+    if (GAME->state() != Game::States::Playing) return;
+    PlaySwitchSound("SmashFloor", 0.5f);
+    es::Ref<Map> map = GAME->map();
+    switch (currentPower) {
+    case PowerType::All:
+        ChangeColor(ElementColor(PowerType::All));
+        map->EnablePowerSourcesOfType(PowerType::All);
+        for (PowerType t : {PowerType::Fire, PowerType::Rock, PowerType::Thunder, PowerType::Water})
+            effectSwitch->EnableFx(t);
+        break;
+    case PowerType::Fire:
+        PlaySwitchSound("Fireball", 1.0f);
+        break;
+    case PowerType::Water:
+        PlaySwitchSound("WaterOn", 1.0f);
+        break;
+    case PowerType::Rock:
+        PlaySwitchSound("ShootRock1", 1.0f);
+        break;
+    case PowerType::Thunder:
+        PlaySwitchSound("ElectrikOn", 1.0f);
+        break;
+    default:
+        ChangeColor(es::Color::White());
+        return;
+    }
+    if (currentPower != PowerType::All) ChangeColor(ElementColor(currentPower));
+    map->EnablePowerSourcesOfType(currentPower);
+    effectSwitch->EnableFx(currentPower);
+}
+
+ES_REGISTER_COMPONENT(PlayerCharacter, Character)
+
+} // namespace Orvel

@@ -1,0 +1,68 @@
+// PlayerCharacter: the figure the player steers, a Character with an element. Every frame of play
+// it selects the first power source of its element within reach for its power manager and fires
+// the stored power whose source is closest. Switching element takes two steps: a power button sets
+// the element and starts the "Switch" animation; the animation's key frame (SwitchElement) applies
+// it: sound, body colour on "_AlbedoColor", which of the map's power sources are enabled, element
+// effect. Its death loses the level.
+#pragma once
+
+#include "game/characters/Character.h"
+
+#include "engine/core/Math.h"
+
+#include <array>
+
+namespace es {
+class Collider;
+}
+
+namespace Orvel {
+
+class EffectSwitch;
+
+class PlayerCharacter : public Character {
+public:
+    // Most colliders one detection query reports.
+    static constexpr int MAX_HITS = 10;
+
+    float powerDetectionRange = 5; // radius of the detection sphere, world units
+    PowerType currentPower = PowerType::None;
+    es::Ref<EffectSwitch> effectSwitch; // found at creation
+
+    // Off while the figure jumps between steps and during the finale: no detection, no firing.
+    bool enablePowerInteraction() const { return _enablePowerInteraction; }
+    void enablePowerInteraction(bool on) { _enablePowerInteraction = on; }
+
+    void Awake() override;
+    void Update() override;
+
+    using Character::UsePower;
+    APowerSource* UsePower(PowerType type) override;
+    void Die() override;
+    void PlayAnimation(const std::string& triggerName) override;
+    void PlayAnimation(const std::string& boolName, bool value) override;
+
+    // A power button picked `type`: starts the "Switch" animation (clones too) and takes the
+    // element at once; nothing while every element is unlocked.
+    void LaunchAnimSwitch(PowerType type);
+    // Applies currentPower to the figure and the level; the "Switch" animation's key event.
+    void SwitchElement();
+    // The all-elements bonus on (All, with the switch animation on this figure only) or off (None).
+    void UnlockAllElement(bool b);
+    // Body colour ("_AlbedoColor") of every visible renderer, and of every clone.
+    void ChangeColor(es::Color c);
+
+    // The body colour of each element.
+    static es::Color ElementColor(PowerType type);
+
+    static void Reflect(es::Reflector<PlayerCharacter>& r);
+
+private:
+    void CheckForPowersType();
+
+    std::array<es::Collider*, MAX_HITS> _hits{};
+    std::vector<APowerSource*> _found; // reused every frame
+    bool _enablePowerInteraction = true;
+};
+
+} // namespace Orvel

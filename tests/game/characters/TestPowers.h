@@ -1,0 +1,24 @@
+// A power source and a projectile for the figures' tests: the source counts its uses and reloads.
+#pragma once
+
+#include "game/powers/APowerSource.h"
+#include "game/powers/AProjectile.h"
+
+namespace chars_test {
+
+class CountingSource : public Orvel::APowerSource {
+public:
+    int uses = 0;
+    void OnUse(Orvel::Character* by) override {
+        APowerSource::OnUse(by);
+        ++uses;
+    }
+    static void Reflect(es::Reflector<CountingSource>& r);
+};
+
+class TestProjectile : public Orvel::AProjectile {
+public:
+    static void Reflect(es::Reflector<TestProjectile>& r);
+};
+
+} // namespace chars_test
