@@ -1,0 +1,164 @@
+#include "game/powers/PowerManager.h"
+
+#include "engine/content/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "game/characters/Character.h"
+#include "game/characters/Player.h"
+#include "game/characters/PlayerCharacter.h"
+#include "game/powers/APowerSource.h"
+#include "game/powers/AProjectile.h"
+
+#include <algorithm>
+
+namespace Orvel {
+
+void PowerManager::Awake() {
+    OvBehaviour::Awake();
+    _selectedPowerSources.clear();
+    _storedPowers.clear();
+    _myCharacter = GetComponent<Character>();
+}
+
+void PowerManager::Update() {
+    UpdateCooldowns();
+    // A selected source whose level has gone cannot be stored any more.
+    std::erase_if(_selectedPowerSources, [](const es::Ref<APowerSource>& s) { return s == nullptr; });
+    ReloadPowers(_selectedPowerSources);
+}
+
+void PowerManager::UpdateCooldowns() {
+    for (auto& sp : _storedPowers)
+        if (sp->fireCooldown > 0) sp->fireCooldown -= es::Time::deltaTime; // may end below 0
+}
+
+void PowerManager::ReloadPowers(const std::vector<es::Ref<APowerSource>>& list) {
+    // By index: a reload notice may not change the selection, but it must not break the walk if it does.
+    for (size_t i = 0; i < list.size(); ++i)
+        if (APowerSource* p = list[i].Get()) ReloadPowerSource(p);
+}
+
+PowerManager::StoredPowerPtr PowerManager::GetStoredPower(const APowerSource* source) const {
+    for (auto& sp : _storedPowers)
+        if (sp->powerSource == source) return sp;
+    return nullptr;
+}
+
+PowerManager::StoredPowerPtr PowerManager::GetFirstStoredPowerType(PowerType type) const {
+    for (auto& sp : _storedPowers)
+        if (sp->powerSource->powerType == type) return sp;
+    return nullptr;
+}
+
+std::vector<PowerManager::StoredPowerPtr> PowerManager::GetStoredPowersType(PowerType type) const {
+    std::vector<StoredPowerPtr> out;
+    for (auto& sp : _storedPowers)
+        if (sp->powerSource->powerType == type) out.push_back(sp);
+    return out;
+}
+
+PowerManager::StoredPowerPtr PowerManager::GetClosestStoredPower(const std::vector<StoredPowerPtr>& request,
+                                                                 es::Vec3 pos) const {
+    if (request.empty()) return nullptr;
+    StoredPowerPtr best = request.front();
+    float bestDistance = es::Distance(best->powerSource->transform()->position(), pos);
+    for (auto& sp : request) {
+        float d = es::Distance(sp->powerSource->transform()->position(), pos);
+        if (d <= bestDistance) { // the later one wins a tie
+            best = sp;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+void PowerManager::SelectPowers(const std::vector<APowerSource*>& p) {
+    auto inP = [&p](const es::Ref<APowerSource>& s) {
+        return std::find(p.begin(), p.end(), s.Get()) != p.end();
+    };
+    std::vector<es::Ref<APowerSource>> leaving;
+    for (auto& s : _selectedPowerSources)
+        if (!inP(s)) leaving.push_back(s);
+    std::erase_if(_selectedPowerSources, [&](const es::Ref<APowerSource>& s) { return !inP(s); });
+    for (auto& s : leaving)
+        if (s) s->Deselect();
+
+    for (APowerSource* s : p) {
+        if (!s) continue;
+        bool selected = std::any_of(_selectedPowerSources.begin(), _selectedPowerSources.end(),
+                                    [s](const es::Ref<APowerSource>& r) { return r.Get() == s; });
+        if (selected) continue;
+        _selectedPowerSources.emplace_back(s);
+        s->Select();
+    }
+}
+
+void PowerManager::ReloadPowerSource(APowerSource* p) {
+    if (GetStoredPower(p)) return;
+    AddPowerSource(p);
+    p->OnReload(_myCharacter.Get());
+}
+
+void PowerManager::AddPowerSource(APowerSource* p) {
+    if (GetStoredPower(p)) return;
+    _storedPowers.push_back(std::make_shared<StoredPower>(p, p->givenAmmos, 0.0f)); // ready at once
+}
+
+APowerSource* PowerManager::UsePowerOfType(PowerType type) {
+    StoredPowerPtr closest = GetClosestStoredPower(GetStoredPowersType(type), transform()->position());
+    if (!closest) return nullptr;
+    APowerSource* source = closest->powerSource.Get();
+    UsePowerSource(source);
+    return source;
+}
+
+void PowerManager::UsePowerSource(APowerSource* p) {
+    if (!p) return;
+    StoredPowerPtr sp = GetStoredPower(p);
+    if (!sp) return;
+    if (sp->fireCooldown > 0) return;
+    if (sp->ammos <= 0 && sp->ammos != INFINITE_AMMO) return;
+    _UsePowerSource(p);
+    // On `sp` even when the use dropped it; the use may have switched the source's projectile.
+    AProjectile* projectile = p->pfProjectile.Get();
+    sp->fireCooldown = projectile ? projectile->fireRate : 0.0f;
+}
+
+void PowerManager::_UsePowerSource(APowerSource* p) {
+    p->OnUse(_myCharacter.Get());
+    StoredPowerPtr sp = GetStoredPower(p);
+    if (sp && sp->ammos != INFINITE_AMMO) ConsumeAmmo(sp);
+}
+
+void PowerManager::UsePowerSources(const std::vector<APowerSource*>& list) {
+    for (APowerSource* p : list) UsePowerSource(p);
+}
+
+void PowerManager::ConsumeAmmo(const StoredPowerPtr& sp) {
+    StoredPowerPtr held = sp; // the caller's handle may be the list's own entry
+    held->ammos -= 1;
+    if (held->ammos > 0) return;
+    if (APowerSource* source = held->powerSource.Get()) source->OnAmmoEmpty();
+    std::erase(_storedPowers, held);
+    if (_storedPowers.empty()) PlayerToNoElement();
+}
+
+void PowerManager::ClearPowers() {
+    std::vector<StoredPowerPtr> cleared = _storedPowers;
+    for (auto& sp : cleared)
+        if (APowerSource* source = sp->powerSource.Get()) source->OnAmmoEmpty();
+    _storedPowers.clear();
+    PlayerToNoElement();
+}
+
+void PowerManager::PlayerToNoElement() {
+    es::Ref<PlayerCharacter> pc = PLAYER->character;
+    pc->currentPower = PowerType::None;
+    pc->SwitchElement();
+}
+
+void PowerManager::Reflect(es::Reflector<PowerManager>&) {}
+
+ES_REGISTER_COMPONENT(PowerManager, OvBehaviour)
+
+} // namespace Orvel
