@@ -1,0 +1,20 @@
+#include "game/menus/AMenu.h"
+
+#include "engine/content/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "game/services/AdsManager.h"
+#include "game/services/OvManager.h"
+
+namespace Orvel {
+
+void AMenu::Reflect(es::Reflector<AMenu>&) {}
+ES_REGISTER_COMPONENT(AMenu, OvBehaviour)
+
+void AMenu::Display() { gameObject()->SetActive(true); }
+void AMenu::Hide() { gameObject()->SetActive(false); }
+
+void AMenu::ShowInterstitialThen(std::function<void()> then) {
+    OVMANAGER->adsManager->ShowInterstitial(std::move(then), -1.0f, false);
+}
+
+} // namespace Orvel

@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+# Draws the interface sprites into Src/Resources/Sprites/ (run from anywhere; needs Debian's
+# python3-pil). The PNGs are committed with this script; the game only loads the PNGs.
+#   /usr/bin/python3 tools/make-ui-sprites.py
+import math
+import os
+
+from PIL import Image, ImageDraw
+
+SIZE = 256          # every sprite is SIZE x SIZE pixels, drawn at 4x and scaled down for smooth edges
+SS = 4
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Src", "Resources", "Sprites")
+
+
+def canvas():
+    return Image.new("RGBA", (SIZE * SS, SIZE * SS), (0, 0, 0, 0))
+
+
+def save(img, name):
+    img.resize((SIZE, SIZE), Image.LANCZOS).save(os.path.join(OUT, name + ".png"), optimize=True)
+
+
+def p(x, y):
+    """0..1 coordinates (y down) to drawing pixels."""
+    return (x * SIZE * SS, y * SIZE * SS)
+
+
+def poly(d, pts, fill):
+    d.polygon([p(x, y) for x, y in pts], fill=fill)
+
+
+def circle(d, cx, cy, r, fill=None, outline=None, width=0):
+    d.ellipse([p(cx - r, cy - r), p(cx + r, cy + r)], fill=fill, outline=outline, width=int(width * SIZE * SS))
+
+
+def fire():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    outer = [(0.50, 0.06), (0.64, 0.28), (0.80, 0.40), (0.84, 0.62), (0.74, 0.84), (0.50, 0.94), (0.26, 0.84),
+             (0.16, 0.62), (0.22, 0.42), (0.34, 0.50), (0.36, 0.30)]
+    poly(d, outer, (235, 70, 20, 255))
+    inner = [(0.52, 0.36), (0.62, 0.56), (0.66, 0.72), (0.50, 0.86), (0.34, 0.72), (0.40, 0.56), (0.46, 0.62)]
+    poly(d, inner, (255, 200, 60, 255))
+    save(img, "Fire")
+
+
+def water():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    poly(d, [(0.50, 0.06), (0.78, 0.52), (0.22, 0.52)], (40, 130, 235, 255))
+    circle(d, 0.50, 0.64, 0.29, fill=(40, 130, 235, 255))
+    circle(d, 0.40, 0.66, 0.08, fill=(170, 215, 255, 255))
+    save(img, "Water")
+
+
+def rock():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    poly(d, [(0.22, 0.30), (0.46, 0.12), (0.76, 0.22), (0.90, 0.52), (0.76, 0.86), (0.36, 0.90), (0.12, 0.64)],
+         (130, 90, 55, 255))
+    poly(d, [(0.46, 0.12), (0.76, 0.22), (0.62, 0.42), (0.36, 0.36)], (170, 125, 80, 255))
+    poly(d, [(0.62, 0.42), (0.90, 0.52), (0.76, 0.86), (0.58, 0.66)], (100, 68, 40, 255))
+    save(img, "Rock")
+
+
+def thunder():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    poly(d, [(0.58, 0.04), (0.22, 0.56), (0.46, 0.56), (0.36, 0.96), (0.80, 0.40), (0.54, 0.40), (0.66, 0.04)],
+         (255, 225, 20, 255))
+    save(img, "Thunder")
+
+
+def lock():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    s = SIZE * SS
+    d.arc([p(0.30, 0.12), p(0.70, 0.56)], 180, 360, fill=(235, 235, 240, 255), width=int(0.08 * s))
+    d.line([p(0.34, 0.34), p(0.34, 0.46)], fill=(235, 235, 240, 255), width=int(0.08 * s))
+    d.line([p(0.66, 0.34), p(0.66, 0.46)], fill=(235, 235, 240, 255), width=int(0.08 * s))
+    d.rounded_rectangle([p(0.20, 0.44), p(0.80, 0.90)], radius=int(0.08 * s), fill=(235, 235, 240, 255))
+    circle(d, 0.50, 0.62, 0.06, fill=(60, 60, 70, 255))
+    poly(d, [(0.47, 0.64), (0.53, 0.64), (0.55, 0.78), (0.45, 0.78)], (60, 60, 70, 255))
+    save(img, "Lock")
+
+
+def round_button():
+    # White, so the Image colour tints it.
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    circle(d, 0.5, 0.5, 0.48, fill=(255, 255, 255, 255))
+    circle(d, 0.5, 0.5, 0.48, outline=(200, 200, 200, 255), width=0.04)
+    save(img, "RoundButton")
+
+
+def panel():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    s = SIZE * SS
+    d.rounded_rectangle([p(0.02, 0.02), p(0.98, 0.98)], radius=int(0.16 * s), fill=(255, 255, 255, 255))
+    save(img, "Panel")
+
+
+def joystick_base():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    circle(d, 0.5, 0.5, 0.47, fill=(255, 255, 255, 60))
+    circle(d, 0.5, 0.5, 0.47, outline=(255, 255, 255, 200), width=0.035)
+    save(img, "JoystickBase")
+
+
+def joystick_knob():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    circle(d, 0.5, 0.5, 0.46, fill=(255, 255, 255, 230))
+    circle(d, 0.5, 0.5, 0.30, fill=(225, 225, 235, 255))
+    save(img, "JoystickKnob")
+
+
+def gear():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    teeth = 8
+    pts = []
+    for i in range(teeth * 4):
+        a = 2 * math.pi * i / (teeth * 4)
+        r = 0.44 if (i % 4) in (0, 1) else 0.33
+        pts.append((0.5 + r * math.cos(a), 0.5 + r * math.sin(a)))
+    poly(d, pts, (255, 255, 255, 255))
+    circle(d, 0.5, 0.5, 0.13, fill=(0, 0, 0, 0))
+    save(img, "Settings")
+
+
+def arrow_back():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    poly(d, [(0.14, 0.50), (0.50, 0.16), (0.50, 0.36), (0.86, 0.36), (0.86, 0.64), (0.50, 0.64), (0.50, 0.84)],
+         (255, 255, 255, 255))
+    save(img, "Back")
+
+
+def arrow_up():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    poly(d, [(0.50, 0.10), (0.86, 0.48), (0.64, 0.48), (0.64, 0.90), (0.36, 0.90), (0.36, 0.48), (0.14, 0.48)],
+         (255, 255, 255, 255))
+    save(img, "Upgrade")
+
+
+if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
+    for make in (fire, water, rock, thunder, lock, round_button, panel, joystick_base, joystick_knob, gear,
+                 arrow_back, arrow_up):
+        make()
