@@ -1,0 +1,24 @@
+#include "game/levels/KillZone.h"
+
+#include "engine/content/Reflect.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "game/characters/Character.h"
+
+namespace Orvel {
+
+void KillZone::OnTriggerEnter(es::Collider* other) { Kill(other->gameObject()); }
+
+void KillZone::OnCollisionEnter(const es::Collision& collision) { Kill(collision.gameObject); }
+
+void KillZone::Kill(es::GameObject* go) {
+    if (!go) return;
+    auto* character = go->GetComponent<Character>();
+    if (character && !character->IsDead()) character->Die();
+}
+
+void KillZone::Reflect(es::Reflector<KillZone>&) {}
+
+ES_REGISTER_COMPONENT(Orvel::KillZone, Orvel::OvBehaviour)
+
+} // namespace Orvel

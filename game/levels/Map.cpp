@@ -1,0 +1,131 @@
+#include "game/levels/Map.h"
+
+#include "engine/content/Reflect.h"
+#include "engine/core/Random.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/characters/ACharacterController.h"
+#include "game/characters/Enemy.h"
+#include "game/characters/Player.h"
+#include "game/characters/PlayerCharacter.h"
+#include "game/levels/Step.h"
+#include "game/levels/StepSystem.h"
+#include "game/powers/APowerSource.h"
+#include "game/powers/PowerManager.h"
+#include "game/services/OvManager.h"
+#include "game/services/SoundManager.h"
+
+#include <limits>
+
+namespace Orvel {
+
+void PowerMap::Reflect(es::Reflector<PowerMap>& r) {
+    r.Field("powerType", &PowerMap::powerType);
+    r.Field("source", &PowerMap::source);
+}
+ES_REGISTER_STRUCT(Orvel::PowerMap)
+
+void Map::Awake() {
+    OvBehaviour::Awake();
+    _stepSystem = GetComponentInChildren<StepSystem>(true);
+    if (_stepSystem) {
+        std::vector<Step*> steps;
+        _stepSystem->GetComponentsInChildren(steps, true);
+        for (Step* s : steps) WireStep(s);
+        _stepSystem->onAllStepsComplete.AddListener(this, [this] { OnAllStepsComplete(); });
+    }
+    GAME->onStateChange.AddListener(this, [this](Game::States s) { OnStateChange(s); });
+    if (tPowerSources)
+        for (int i = 0; i < tPowerSources->childCount(); ++i) {
+            es::Transform* c = tPowerSources->GetChild(i);
+            auto* source = c->GetComponent<APowerSource>();
+            if (source && source->powerType != PowerType::Rock) c->gameObject()->SetActive(false);
+        }
+}
+
+void Map::WireStep(Step* step) {
+    es::Ref<Step> ref(step);
+    step->SetCondition([ref] { return ref && ref->transform()->childCount() < 2; });
+    step->onStepStarted.AddListener(this, [ref] {
+        std::vector<Enemy*> enemies;
+        ref->GetComponentsInChildren(enemies, false);
+        for (Enemy* e : enemies) e->Activate();
+    });
+    step->onStepTransition.AddListener(this, [this, ref] {
+        PlayerCharacter* pc = PLAYER->character.Get();
+        pc->powerManager()->ClearPowers();
+        InvokeCallback(
+            1.0f,
+            [] {
+                OVMANAGER->soundManager->PlayEffect("JumpVoice" + std::to_string(es::Random::Range(1, 3)), 1,
+                                                    es::Random::Range(0.8f, 1.2f));
+            },
+            false);
+        pc->enablePowerInteraction(false);
+        es::Vec3 landing = ref->transform()->GetChild(0)->position();
+        es::Ref<PlayerCharacter> who(pc);
+        es::DOJump(pc->controller()->transform(), landing, JUMP_HEIGHT, 1, JUMP_TIME)
+            .SetDelay(JUMP_DELAY)
+            .OnComplete([ref, who] {
+                if (ref) ref->Activate();
+                if (who) who->enablePowerInteraction(true);
+                OVMANAGER->soundManager->PlayEffect("Landing", 0.5f);
+            });
+        OnJump.Invoke(landing);
+    });
+}
+
+void Map::OnAllStepsComplete() {
+    // The finale stays off in this game: the level is won as soon as its last step is cleared.
+    GAME->state(Game::States::Win);
+}
+
+void Map::Start() { GAME->map()->EnablePowerSourcesOfType(PowerType::None); }
+
+void Map::OnStateChange(Game::States state) {
+    if (state == Game::States::Playing && _stepSystem && _stepSystem->actualStep) _stepSystem->actualStep->Activate();
+}
+
+es::Vec3 Map::GetSpawnPoint() const { return _stepSystem->actualStep->transform()->GetChild(0)->position(); }
+
+std::vector<Enemy*> Map::GetEnemies() const {
+    std::vector<Enemy*> enemies;
+    GetComponentsInChildren(enemies, false);
+    return enemies;
+}
+
+Enemy* Map::GetClosestEnemy(es::Vec3 pos, float range) const {
+    Enemy* best = nullptr;
+    float bestD = std::numeric_limits<float>::infinity();
+    float r2 = range * range;
+    for (Enemy* e : GetEnemies()) {
+        float d = es::SqrMagnitude(e->transform()->position() - pos);
+        if (range != 0 && d > r2) continue;
+        if (d < bestD) {
+            bestD = d;
+            best = e;
+        }
+    }
+    return best;
+}
+
+void Map::KillEnemies() {
+    std::vector<Enemy*> enemies;
+    _stepSystem->actualStep->GetComponentsInChildren(enemies, false);
+    for (Enemy* e : enemies) e->Die();
+}
+
+void Map::EnablePowerSourcesOfType(PowerType type) {
+    if (!tPowerSources) return;
+    std::vector<APowerSource*> sources;
+    tPowerSources->GetComponentsInChildren(sources, true);
+    for (APowerSource* s : sources) s->enabled(type == PowerType::All || s->powerType == type);
+}
+
+void Map::Reflect(es::Reflector<Map>& r) {
+    r.Field("tPowerSources", &Map::tPowerSources);
+    r.Field("PowerOnMap", &Map::PowerOnMap);
+}
+
+ES_REGISTER_COMPONENT(Orvel::Map, Orvel::OvBehaviour)
+
+} // namespace Orvel

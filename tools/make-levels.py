@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Writes the level templates Src/Resources/NewMaps/Map0..Map4 and their ground materials.
+
+Each level is a row of square islands, one per step, 14 units apart along +z. A step's first
+child is its landing point; the rest are its enemies and obstacles. Levels grow in difficulty:
+more steps, more enemies, sturdier enemies and walls to shoot around. Run from the repository root.
+"""
+import json
+import os
+
+OUT = "Src/Resources/NewMaps"
+MATERIALS = "Src/Resources/Levels/Materials"
+STEP_SPACING = 14
+ISLAND = 10
+
+# Per level: the steps, each a list of enemy (x, z, hit points) around the island's centre, and walls
+# as (x, z, width).
+LEVELS = [
+    {"delay": 1.0, "steps": [
+        {"enemies": [(0, 3, 1)], "walls": []},
+        {"enemies": [(-2, 3, 1), (2, 3, 1)], "walls": []}]},
+    {"delay": 1.0, "steps": [
+        {"enemies": [(-1.5, 3, 1), (1.5, 3, 1)], "walls": []},
+        {"enemies": [(0, 3.5, 1), (-3, 2, 1)], "walls": [(2, 0, 2)]},
+        {"enemies": [(-2, 3, 1), (2, 3, 1), (0, 4, 1)], "walls": []}]},
+    {"delay": 1.0, "steps": [
+        {"enemies": [(-2, 3, 1), (2, 3, 1)], "walls": [(0, 1, 2)]},
+        {"enemies": [(-3, 3, 1), (0, 4, 1), (3, 3, 1)], "walls": []},
+        {"enemies": [(-2, 3, 2), (2, 3, 2)], "walls": [(-2, 1, 1.5), (2, 1, 1.5)]}]},
+    {"delay": 0.8, "steps": [
+        {"enemies": [(-2, 3, 1), (2, 3, 1)], "walls": []},
+        {"enemies": [(-3, 3, 1), (0, 4, 2), (3, 3, 1)], "walls": [(0, 1.5, 2)]},
+        {"enemies": [(-2, 3, 2), (2, 3, 2)], "walls": []},
+        {"enemies": [(-3, 3, 1), (-1, 4, 2), (1, 4, 2), (3, 3, 1)], "walls": [(-2, 1, 1.5), (2, 1, 1.5)]}]},
+    {"delay": 0.8, "steps": [
+        {"enemies": [(-2, 3, 2), (2, 3, 2)], "walls": [(0, 1, 2)]},
+        {"enemies": [(-3, 3, 2), (0, 4, 2), (3, 3, 2)], "walls": []},
+        {"enemies": [(-2, 3, 2), (2, 3, 2), (0, 4.5, 2)], "walls": [(-3.5, 1, 1.5), (3.5, 1, 1.5)]},
+        {"enemies": [(-3, 3, 2), (-1, 4, 2), (1, 4, 2), (3, 3, 2)], "walls": [(0, 1.5, 1.5)]}]},
+]
+
+GROUND_COLOURS = ["#7fbf6a", "#8fb8d8", "#c9a56b", "#a58fd0", "#d08f8f"]
+
+
+def box(name, position, size, material, layer="Decors"):
+    return {"name": name, "layer": layer, "position": position, "scale": size,
+            "components": [{"type": "BoxCollider"},
+                           {"type": "MeshRenderer", "primitive": "Box", "sharedMaterial": material}]}
+
+
+def level(index, spec):
+    ground = f"Levels/Materials/Ground{index}"
+    decors = []
+    steps = []
+    for s, step in enumerate(spec["steps"]):
+        z = s * STEP_SPACING
+        decors.append(box(f"Island{s}", [0, -0.5, z], [ISLAND, 1, ISLAND], ground))
+        for w, (x, wz, width) in enumerate(step["walls"]):
+            decors.append(box(f"Wall{s}_{w}", [x, 0.75, z + wz], [width, 1.5, 0.5], "Levels/Materials/Wall"))
+        children = [{"name": "Landing", "position": [0, 0.05, -3]}]
+        for e, (x, ez, hps) in enumerate(step["enemies"]):
+            children.append({"template": "Characters/Enemy", "name": f"Enemy{e}",
+                             "position": [x, 0.05, ez], "rotation": [0, 180, 0],
+                             "components": [{"type": "Enemy", "hps": hps}]})
+        steps.append({"name": f"Step{s}", "position": [0, 0, z],
+                      "components": [{"type": "Step"}], "children": children})
+    return {
+        "name": f"Map{index}",
+        "components": [{"type": "Map", "tPowerSources": {"ref": "PowerSources"},
+                        "PowerOnMap": [{"powerType": "Fire", "source": {"ref": "PowerSources/FireSource"}}]}],
+        "children": [
+            {"name": "Decors", "layer": "Decors", "children": decors},
+            {"name": "Steps", "components": [{"type": "StepSystem", "delayBetweenSteps": spec["delay"]}],
+             "children": steps},
+            # Whatever falls off the islands dies: the level cannot stall on a lost figure.
+            {"name": "KillZone", "position": [0, -8, (len(spec["steps"]) - 1) * STEP_SPACING / 2],
+             "scale": [80, 2, len(spec["steps"]) * STEP_SPACING + 60],
+             "components": [{"type": "BoxCollider", "isTrigger": True}, {"type": "KillZone"}]},
+            {"name": "PowerSources", "children": [
+                {"template": "Powers/FireSource", "name": "FireSource", "position": [-3.5, 0, -3]}]},
+        ],
+    }
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    os.makedirs(MATERIALS, exist_ok=True)
+    for i, spec in enumerate(LEVELS):
+        with open(f"{OUT}/Map{i}.prefab.json", "w") as f:
+            json.dump(level(i, spec), f, indent=1)
+            f.write("\n")
+        with open(f"{MATERIALS}/Ground{i}.mat.json", "w") as f:
+            json.dump({"shader": "Lit", "properties": {"_Color": GROUND_COLOURS[i], "_HalfLambert": 1}}, f, indent=1)
+            f.write("\n")
+    with open(f"{MATERIALS}/Wall.mat.json", "w") as f:
+        json.dump({"shader": "Lit", "properties": {"_Color": "#9a9aa6", "_HalfLambert": 1}}, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
