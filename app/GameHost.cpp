@@ -1,5 +1,7 @@
 #include "app/GameHost.h"
 
+#include "autoplay/Bot.h"
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/content/ProjectSettings.h"
 #include "engine/content/Resources.h"
@@ -13,6 +15,11 @@
 #include "engine/platform/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/input/GestureManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiRenderer.h"
+#include "game/frame/GameSetup.h"
+#include "game/frame/Screen.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,8 +67,9 @@ int GameHost::Run() {
         return code;
     }
     Loop();
+    if (_bot && !(_bot->Finished() && _bot->AllWon())) code = 1; // the bot lost a level or ran out of frames
     TearDown();
-    return 0;
+    return code;
 }
 
 bool GameHost::SetUp(int& exitCode) {
@@ -143,9 +151,18 @@ bool GameHost::SetUp(int& exitCode) {
     _audio = std::make_unique<es::AudioEngine>(es::AudioSettings{.headless = _options.headless});
 
     // The game.
+    Orvel::GameSetup({.dataDirectory = _options.dataDir,
+                      .screenWidth = _app->PixelWidth(),
+                      .screenHeight = _app->PixelHeight(),
+                      .keyboard = _app->Mode() == es::AppMode::Window ? &_app->Keyboard() : nullptr});
     _world = std::make_unique<es::World>();
+    _world->Service<es::RenderSystem>();
+    _world->Service<es::ui::UiRenderer>().SetRenderer(_renderer->IsNull() ? nullptr : &_renderer->ui());
+    _world->Service<es::GestureManager>().SetRenderer(_renderer->IsNull() ? nullptr : &_renderer->ui());
+    _world->Service<es::Input>().SetScreenSize(_app->PixelWidth(), _app->PixelHeight());
     try {
         es::SceneLoader::Load(*_world, "Scenes/Main");
+        if (_options.autoplay) _bot = std::make_unique<autoplay::Bot>(autoplay::BotSettings{.levels = _options.levels});
     } catch (const es::ContentError& e) {
         std::fprintf(stderr, "elemental-steps: cannot load the main scene: %s\n", e.what());
         exitCode = 2;
@@ -157,6 +174,8 @@ bool GameHost::SetUp(int& exitCode) {
 void GameHost::Loop() {
     bool fixedDelta = _app->Mode() != es::AppMode::Window;
     auto last = std::chrono::steady_clock::now();
+    bool wasPaused = false;
+    bool captured = false;
     int64_t lastFrame = _options.frames ? *_options.frames - 1 : -1;
     for (int64_t frame = 0; !_options.frames || frame < *_options.frames; ++frame) {
         _app->PollEvents();
@@ -164,16 +183,32 @@ void GameHost::Loop() {
         auto now = std::chrono::steady_clock::now();
         float dt = fixedDelta ? HEADLESS_DELTA : std::chrono::duration<float>(now - last).count();
         last = now;
+        auto& input = _world->Service<es::Input>();
         if (_app->Paused()) {
+            if (!wasPaused) input.CancelAllTouches();
+            wasPaused = true;
             _app->SwapBuffers();
             continue;
         }
+        wasPaused = false;
+        Orvel::Screen::width = _app->PixelWidth();
+        Orvel::Screen::height = _app->PixelHeight();
+        input.SetScreenSize(_app->PixelWidth(), _app->PixelHeight());
+        input.Inject(_app->Events());
+        if (_bot) {
+            _bot->Feed(*_world);
+            if (_bot->Finished()) break;
+        }
         _world->Step(dt);
+        if (_app->Mode() == es::AppMode::Window) _keyboard.Update(*_world);
         _audio->Update(dt);
-        if (frame == lastFrame && !_options.screenshot.empty()) Capture();
+        if (frame == lastFrame && !_options.screenshot.empty()) {
+            Capture();
+            captured = true;
+        }
         _app->SwapBuffers();
     }
-    if (!_options.frames && !_options.screenshot.empty()) Capture(); // the window was closed
+    if (!captured && !_options.screenshot.empty()) Capture(); // the run ended early
 }
 
 void GameHost::Capture() {

@@ -2,6 +2,7 @@
 // runs the main loop in the frame order of the engine.
 #pragma once
 
+#include "app/KeyboardControls.h"
 #include "app/Options.h"
 
 #include <memory>
@@ -13,6 +14,10 @@ class PrefsStore;
 class Renderer;
 class World;
 } // namespace es
+
+namespace autoplay {
+class Bot;
+}
 
 namespace app {
 
@@ -35,6 +40,8 @@ private:
     std::unique_ptr<es::App> _app;
     std::unique_ptr<es::Renderer> _renderer;
     std::unique_ptr<es::World> _world;
+    std::unique_ptr<autoplay::Bot> _bot;
+    KeyboardControls _keyboard;
     int _logSink = 0;
 };
 

@@ -1,0 +1,243 @@
+#include "autoplay/Bot.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/App.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/characters/Enemy.h"
+#include "game/characters/Player.h"
+#include "game/characters/PlayerCharacter.h"
+#include "game/characters/UiJoystick.h"
+#include "game/frame/DataManager.h"
+#include "game/frame/Game.h"
+#include "game/frame/Screen.h"
+#include "game/levels/Map.h"
+#include "game/levels/Step.h"
+#include "game/levels/StepSystem.h"
+#include "game/menus/BtPower.h"
+#include "game/menus/MenuGame.h"
+#include "game/menus/MenuHome.h"
+#include "game/menus/MenuLose.h"
+#include "game/menus/MenuWin.h"
+#include "game/powers/APowerSource.h"
+#include "game/powers/PowerManager.h"
+#include "game/services/AdsManager.h"
+#include "game/services/OvManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace autoplay {
+namespace {
+using Orvel::Game;
+using Orvel::OvBehaviour;
+
+constexpr int JOYSTICK_FINGER = 1;
+constexpr int TAP_FINGER = 2;
+constexpr int TAP_COOLDOWN = 20;       // frames between taps
+constexpr int ELEMENT_COOLDOWN = 150;  // frames before pressing an element button again
+constexpr float CLOSE_ENOUGH = 7.0f;   // world units from the nearest enemy: stand and fire
+constexpr double STUCK_SECONDS = 2.5;  // without a kill before side-stepping
+constexpr float ISLAND_HALF = 4.0f;    // how far from its step's centre the bot lets the character go
+
+es::RawInputEvent Pointer(es::RawInputEvent::Kind kind, int id, es::Vec2 at) {
+    es::RawInputEvent e;
+    e.kind = kind;
+    e.pointerId = id;
+    e.x = at.x;
+    e.y = at.y;
+    return e;
+}
+
+bool Usable(es::ui::Button* b) { return b && b->gameObject()->activeInHierarchy() && b->interactable; }
+} // namespace
+
+void Bot::Tap(es::Input& input, es::ui::Button* button) {
+    if (_cooldown > 0 || !Usable(button)) return;
+    auto* rect = button->GetComponent<es::ui::RectTransform>();
+    if (!rect) return;
+    es::Rect r = rect->screenRect();
+    es::Vec2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    input.Inject(Pointer(es::RawInputEvent::Kind::PointerDown, TAP_FINGER, at));
+    input.Inject(Pointer(es::RawInputEvent::Kind::PointerUp, TAP_FINGER, at));
+    _cooldown = TAP_COOLDOWN;
+}
+
+void Bot::PressMenu(es::Input& input, es::ui::Button* button, Orvel::Game::States state) {
+    if (_cooldown > 0 || !Usable(button)) return;
+    Tap(input, button);
+    _menuPressState = state;
+    _menuPressAt = es::Time::unscaledTime;
+}
+
+void Bot::Steer(es::Input& input, es::Vec2 direction) {
+    float h = static_cast<float>(Orvel::Screen::height);
+    // The lower middle of the screen, clear of the element buttons and the back button.
+    es::Vec2 origin{Orvel::Screen::width * 0.5f, h * 0.42f};
+    if (!_dragging) {
+        input.Inject(Pointer(es::RawInputEvent::Kind::PointerDown, JOYSTICK_FINGER, origin));
+        _dragOrigin = origin;
+        _dragging = true;
+    }
+    float radius = Orvel::UiJoystick::MAX_DISTANCE * h / 2688.0f; // full deflection on this screen
+    input.Inject(Pointer(es::RawInputEvent::Kind::PointerMove, JOYSTICK_FINGER,
+                         _dragOrigin + es::ClampMagnitude(direction, 1.0f) * radius));
+}
+
+void Bot::Release(es::Input& input) {
+    if (!_dragging) return;
+    input.Inject(Pointer(es::RawInputEvent::Kind::PointerUp, JOYSTICK_FINGER, _dragOrigin));
+    _dragging = false;
+}
+
+void Bot::EndLevel(bool won) {
+    char line[96];
+    if (won)
+        std::snprintf(line, sizeof line, "level %d: won in %.1f s", _level, es::Time::time - _levelStart);
+    else
+        std::snprintf(line, sizeof line, "level %d: lost", _level);
+    _lines.push_back(line);
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+    ++_played;
+    if (won) ++_won;
+    _phase = Phase::Idle;
+}
+
+void Bot::Feed(es::World& world) {
+    auto& input = world.Service<es::Input>();
+    if (_cooldown > 0) --_cooldown;
+    Game* game = OvBehaviour::GAME.Get();
+    if (_finished || !game) {
+        Release(input);
+        return;
+    }
+    // A full-screen ad covers the game: wait for it to close, as a player would.
+    auto* ovManager = OvBehaviour::OVMANAGER.Get();
+    if (ovManager && ovManager->adsManager && ovManager->adsManager->IsShowing()) {
+        Release(input);
+        return;
+    }
+    // After pressing a screen's button, wait for the state it leads to (the press goes through an ad).
+    if (_menuPressAt > 0 && game->state() == _menuPressState && es::Time::unscaledTime - _menuPressAt < 10) return;
+    _menuPressAt = 0;
+    switch (game->state()) {
+    case Game::States::Home:
+        Release(input);
+        if (_phase == Phase::Playing) EndLevel(false); // left the level with the back button
+        if (_played >= _settings.levels) {
+            _finished = true;
+            return;
+        }
+        if (game->menuHome) PressMenu(input, game->menuHome->bPlay.Get(), game->state());
+        break;
+    case Game::States::Playing:
+        if (_phase != Phase::Playing) {
+            _phase = Phase::Playing;
+            _level = OvBehaviour::DATAMANAGER->GetLevel();
+            _levelStart = es::Time::time;
+            _lastButton = -1;
+        }
+        if (es::Time::time - _levelStart > _settings.levelTimeout) {
+            Release(input);
+            if (game->menuGame) PressMenu(input, game->menuGame->bBack.Get(), game->state());
+            return;
+        }
+        Play(input);
+        break;
+    case Game::States::Lose:
+        Release(input);
+        if (_phase == Phase::Playing) EndLevel(false);
+        if (game->menuLose) PressMenu(input, game->menuLose->bRetry.Get(), game->state());
+        break;
+    case Game::States::Win:
+        Release(input);
+        if (_phase == Phase::Playing) EndLevel(true);
+        if (game->menuWin) PressMenu(input, game->menuWin->bNext.Get(), game->state());
+        break;
+    default: break;
+    }
+}
+
+void Bot::Play(es::Input& input) {
+    Game* game = OvBehaviour::GAME.Get();
+    Orvel::Map* map = game->map();
+    Orvel::Player* player = OvBehaviour::PLAYER.Get();
+    Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
+    if (!map || !pc || pc->IsDead()) {
+        Release(input);
+        return;
+    }
+    if (!pc->enablePowerInteraction()) { // jumping to the next step
+        Release(input);
+        return;
+    }
+    // Without a stored power, press the button of the first element the level hands over.
+    bool armed = pc->powerManager() && !pc->powerManager()->storedPowers().empty();
+    if (!armed && game->menuGame && game->menuGame->ButtonPower && _cooldown == 0) {
+        Orvel::MenuGame* menu = game->menuGame.Get();
+        es::GameObject* row = menu->ButtonPower.Get();
+        for (int i = 0; i < row->ChildCount() && i < static_cast<int>(menu->allDataButPower.size()); ++i) {
+            Orvel::PowerType type = menu->allDataButPower[i].powerType;
+            bool offered = false;
+            for (auto& entry : map->PowerOnMap) offered = offered || (entry.powerType == type && entry.source);
+            auto* bt = row->Child(i)->GetComponent<Orvel::BtPower>();
+            if (!offered || !bt || (bt->locker && bt->locker->activeInHierarchy())) continue;
+            Release(input);
+            Tap(input, bt->btPowerType.Get());
+            _cooldown = ELEMENT_COOLDOWN;
+            _lastButton = i;
+            return;
+        }
+    }
+    es::Vec3 pos = pc->transform()->position();
+    if (_trace && es::Time::frameCount % 60 == 0) {
+        auto* pm = pc->powerManager().Get();
+        std::printf("bot: t=%.1f pos=(%.1f %.1f %.1f) hps=%d element=%d stored=%d enemies=%zu step=%s\n",
+                    es::Time::time, pos.x, pos.y, pos.z, pc->hps, static_cast<int>(pc->currentPower),
+                    pm ? static_cast<int>(pm->storedPowers().size()) : -1, map->GetEnemies().size(),
+                    map->stepSystem() && map->stepSystem()->actualStep ? map->stepSystem()->actualStep->name().c_str()
+                                                                         : "-");
+    }
+    // Close in on the nearest enemy of the level; stand still once near enough to fire.
+    Orvel::Enemy* target = map->GetClosestEnemy(pos, 0);
+    if (!target) {
+        Release(input);
+        return;
+    }
+    // No kill for a while: something (a wall, another enemy) is in the line of fire; side-step.
+    size_t enemies = map->GetEnemies().size();
+    if (enemies != _enemiesSeen) {
+        _enemiesSeen = enemies;
+        _lastKillAt = es::Time::time;
+        _strafe = 0;
+    } else if (es::Time::time - _lastKillAt > STUCK_SECONDS) {
+        _strafe = _strafe >= 0 ? -1 : 1;
+        _strafeUntil = es::Time::time + 1.2;
+        _lastKillAt = es::Time::time;
+    }
+    es::Vec3 d = target->transform()->position() - pos;
+    d.y = 0;
+    es::Vec3 n = es::Normalized(d);
+    if (_strafe != 0 && es::Time::time < _strafeUntil) {
+        n = es::Normalized(es::Vec3(n.z, 0, -n.x) * static_cast<float>(_strafe));
+    } else if (es::Magnitude(d) < CLOSE_ENOUGH) {
+        Release(input);
+        return;
+    }
+    // Stay on the current step's island.
+    es::Vec3 centre = map->stepSystem() && map->stepSystem()->actualStep
+                          ? map->stepSystem()->actualStep->transform()->position()
+                          : pos;
+    es::Vec3 next = pos + n;
+    if (std::fabs(next.x - centre.x) > ISLAND_HALF || std::fabs(next.z - centre.z) > ISLAND_HALF) {
+        Release(input);
+        return;
+    }
+    Steer(input, {n.x, n.z});
+}
+
+} // namespace autoplay

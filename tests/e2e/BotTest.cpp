@@ -1,0 +1,27 @@
+#include "autoplay/Bot.h"
+#include "game/frame/DataManager.h"
+#include "tests/e2e/GameFixture.h"
+
+using namespace e2e;
+
+namespace {
+
+class BotTest : public GameFixture {};
+
+TEST_F(BotTest, WinsTheFirstFiveLevelsFromAFreshSave) {
+    Start();
+    autoplay::Bot bot({.levels = 5});
+    for (int frame = 0; frame < 60 * 60 * 10 && !bot.Finished(); ++frame) {
+        bot.Feed(tw->world);
+        Step();
+    }
+    ASSERT_TRUE(bot.Finished());
+    ASSERT_EQ(bot.Lines().size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(bot.Lines()[i].rfind("level " + std::to_string(i + 1) + ": won in ", 0), 0u) << bot.Lines()[i];
+    EXPECT_TRUE(bot.AllWon());
+    EXPECT_EQ(Orvel::OvBehaviour::DATAMANAGER->GetLevel(), 6);
+    EXPECT_EQ(store->GetInt("LEVEL1"), 6);
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "game/characters/Player.h"
+#include "game/characters/PlayerCharacter.h"
+#include "game/levels/Map.h"
+#include "game/menus/MenuHome.h"
+#include "game/menus/MenuLose.h"
+#include "tests/e2e/GameFixture.h"
+
+using namespace e2e;
+using States = Orvel::Game::States;
+
+namespace {
+
+class FlowTest : public GameFixture {};
+
+TEST_F(FlowTest, ALostLevelShowsTheLoseScreenASecondLaterAndRetryRebuildsIt) {
+    Start();
+    ASSERT_EQ(game()->state(), States::Home);
+    std::string level = game()->map()->gameObject()->name;
+    Tap(game()->menuHome->bPlay.Get());
+    StepSeconds(0.5f);
+    ASSERT_EQ(game()->state(), States::Playing);
+    Orvel::OvBehaviour::PLAYER->character->Die();
+    Step();
+    EXPECT_EQ(game()->state(), States::Lose);
+    StepSeconds(0.8f);
+    EXPECT_FALSE(game()->menuLose->gameObject()->activeSelf()) << "not before a second";
+    StepSeconds(0.4f);
+    ASSERT_TRUE(game()->menuLose->gameObject()->activeSelf());
+    Tap(game()->menuLose->bRetry.Get());
+    StepSeconds(0.5f);
+    EXPECT_EQ(game()->state(), States::Home);
+    EXPECT_EQ(game()->map()->gameObject()->name, level) << "the same template again";
+    EXPECT_EQ(Orvel::OvBehaviour::DATAMANAGER.Get() != nullptr, true);
+}
+
+} // namespace

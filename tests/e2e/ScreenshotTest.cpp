@@ -1,0 +1,64 @@
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/menus/BtPower.h"
+#include "game/menus/MenuGame.h"
+#include "game/menus/MenuHome.h"
+#include "tests/e2e/GameFixture.h"
+
+#include <cstdlib>
+
+using namespace e2e;
+using States = Orvel::Game::States;
+
+namespace {
+
+class ScreenshotTest : public GameFixture {
+protected:
+    // The colour at a widget's centre in the last frame (screen origin bottom-left, image row 0 top).
+    es::Vec4 ColourAt(es::Component* widget) const {
+        es::Rect r = widget->GetComponent<es::ui::RectTransform>()->screenRect();
+        es::Image img = renderer->ReadPixels();
+        int x = static_cast<int>(r.x + r.width / 2), y = img.height - 1 - static_cast<int>(r.y + r.height / 2);
+        return {img.At(x, y, 0) / 255.f, img.At(x, y, 1) / 255.f, img.At(x, y, 2) / 255.f, 1};
+    }
+    void Save(const char* name) {
+        if (const char* dir = std::getenv("ES_SCREENSHOT_DIR")) renderer->CaptureToPng(std::string(dir) + "/" + name);
+    }
+};
+
+TEST_F(ScreenshotTest, HomeScreenShowsThePlayButtonWhereTheLayoutPutsIt) {
+    Start(true);
+    Step(3);
+    Save("home.png");
+    es::ui::Button* play = game()->menuHome->bPlay.Get();
+    es::Rect r = play->GetComponent<es::ui::RectTransform>()->screenRect();
+    EXPECT_GT(r.width, 100) << "a big play button on a 540-pixel-wide screen";
+    es::Vec4 c = ColourAt(play);
+    EXPECT_GT(c.y, c.x + 0.2f) << "the play button is green";
+    EXPECT_GT(c.y, c.z + 0.2f);
+}
+
+TEST_F(ScreenshotTest, LevelOneInPlayShowsTheElementButtons) {
+    Start(true);
+    Tap(game()->menuHome->bPlay.Get());
+    Step(60);
+    ASSERT_EQ(game()->state(), States::Playing);
+    Save("level1.png");
+    es::GameObject* row = game()->menuGame->ButtonPower.Get();
+    ASSERT_EQ(row->ChildCount(), 4);
+    es::Image img = renderer->ReadPixels();
+    for (int i = 0; i < 4; ++i) {
+        auto* bt = row->Child(i)->GetComponent<Orvel::BtPower>();
+        es::Rect r = bt->GetComponent<es::ui::RectTransform>()->screenRect();
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.x + r.width, img.width);
+        EXPECT_LT(r.y + r.height, img.height * 0.35f) << "the element row sits along the bottom";
+    }
+    // The first (fire) button is unlocked on level 1; the others wear their lock (locked from level 1,
+    // and their elements are not offered by the first levels anyway).
+    EXPECT_FALSE(row->Child(0)->GetComponent<Orvel::BtPower>()->locker->activeSelf());
+    EXPECT_TRUE(row->Child(3)->GetComponent<Orvel::BtPower>()->locker->activeSelf());
+}
+
+} // namespace
