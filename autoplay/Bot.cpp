@@ -222,6 +222,9 @@ void Bot::Play(es::Input& input) {
     es::Vec3 d = target->transform()->position() - pos;
     d.y = 0;
     es::Vec3 n = es::Normalized(d);
+    if (_trace && es::Time::frameCount % 60 == 0)
+        std::printf("bot: target %s at %.1f, strafe %d, dragging %d\n", target->gameObject()->Path().c_str(),
+                    es::Magnitude(d), _strafe, _dragging ? 1 : 0);
     if (_strafe != 0 && es::Time::time < _strafeUntil) {
         n = es::Normalized(es::Vec3(n.z, 0, -n.x) * static_cast<float>(_strafe));
     } else if (es::Magnitude(d) < CLOSE_ENOUGH) {

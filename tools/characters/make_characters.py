@@ -128,12 +128,17 @@ ENEMY_LOOK = {
 }
 
 
-def figure_root(name, tag, layer, extra_components, look, children=()):
+# Rigidbody constraint bits: freeze position x 2, y 4, z 8; rotation x 16, y 32, z 64.
+FREEZE_ROTATION = 112
+FREEZE_ROTATION_AND_GROUND_POSITION = FREEZE_ROTATION | 2 | 8
+
+
+def figure_root(name, tag, layer, extra_components, look, children=(), constraints=FREEZE_ROTATION):
     return {
         "name": name, "tag": tag, "layer": layer,
         "components": [
             # Root body: the figure moves as one upright capsule while alive.
-            {"type": "Rigidbody", "mass": 1, "constraints": 112},  # rotation frozen
+            {"type": "Rigidbody", "mass": 1, "constraints": constraints},
             {"type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.4, "height": 2},
             {"type": "CharacterController", "movementSpeed": 8},
         ] + extra_components,
@@ -147,7 +152,7 @@ PLAYER = figure_root("PlayerCharacter", "Player", "Player", [
     {"type": "Ragdoll"},
     {"type": "EffectSwitch"},
     {"type": "AnimationSound"},
-    {"type": "PlayerCharacter", "hps": 3, "powerDetectionRange": 3.5,
+    {"type": "PlayerCharacter", "hps": 5, "powerDetectionRange": 3.5,
      "tHand": {"ref": "Model/Hips/Torso/ArmR/Hand"},
      "matDead": "Fx/Materials/Dead", "pfFxElectrified": {"asset": "Fx/Electrified"}},
 ], PLAYER_LOOK)
@@ -161,7 +166,9 @@ ENEMY = figure_root("Enemy", "EnemyKiller", "Enemy", [
      "matDead": "Fx/Materials/Dead", "matBurn": "Fx/Materials/Burn",
      "pfFxElectrified": {"asset": "Fx/Electrified"},
      "enemyPower": {"ref": "Weapon"}},
-], ENEMY_LOOK, children=[{"template": "Powers/EnemyFireBallWeapon", "name": "Weapon", "position": [0, 1.2, 0.5]}])
+], ENEMY_LOOK, children=[{"template": "Powers/EnemyFireBallWeapon", "name": "Weapon", "position": [0, 1.2, 0.5]}],
+    # Enemies hold their ground: nothing shoves them off their step.
+    constraints=FREEZE_ROTATION_AND_GROUND_POSITION)
 
 
 # ---- clips -----------------------------------------------------------------------------------------
