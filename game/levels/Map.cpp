@@ -64,6 +64,7 @@ void Map::WireStep(Step* step) {
         es::Vec3 landing = ref->transform()->GetChild(0)->position();
         es::Ref<PlayerCharacter> who(pc);
         es::DOJump(pc->controller()->transform(), landing, JUMP_HEIGHT, 1, JUMP_TIME)
+            .SetEase(es::Ease::Linear) // straight on along the ground while rising and falling
             .SetDelay(JUMP_DELAY)
             .OnComplete([ref, who] {
                 if (ref) ref->Activate();
