@@ -10,13 +10,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/GestureManager.h"
+#include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/input/GestureManager.h"
-#include "engine/input/Input.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/Screen.h"
@@ -58,7 +58,9 @@ void LoadQualityPresets(const std::string& file) {
 
 GameHost::GameHost(const Options& options) : _options(options) {}
 
-GameHost::~GameHost() { TearDown(); }
+GameHost::~GameHost() {
+    TearDown();
+}
 
 int GameHost::Run() {
     int code = 0;
@@ -76,14 +78,17 @@ bool GameHost::SetUp(int& exitCode) {
     std::error_code ec;
     fs::create_directories(_options.dataDir, ec);
     if (ec) {
-        std::fprintf(stderr, "elemental-steps: cannot create the data directory %s: %s\n", _options.dataDir.c_str(),
-                     ec.message().c_str());
+        std::fprintf(stderr, "elemental-steps: cannot create the data directory %s: %s\n",
+                     _options.dataDir.c_str(), ec.message().c_str());
         exitCode = 1;
         return false;
     }
-    auto logFile = std::make_shared<std::ofstream>(fs::path(_options.dataDir) / "elemental-steps.log", std::ios::trunc);
+    auto logFile =
+        std::make_shared<std::ofstream>(fs::path(_options.dataDir) / "elemental-steps.log", std::ios::trunc);
     _logSink = es::Log::AddSink([logFile](const es::LogLine& l) {
-        const char* tag = l.level == es::LogLevel::Error ? "error: " : l.level == es::LogLevel::Warning ? "warning: " : "";
+        const char* tag = l.level == es::LogLevel::Error     ? "error: "
+                          : l.level == es::LogLevel::Warning ? "warning: "
+                                                             : "";
         *logFile << tag << l.text << '\n';
         logFile->flush();
     });
@@ -105,8 +110,9 @@ bool GameHost::SetUp(int& exitCode) {
     }
     es::Time::fixedDeltaTime = es::ProjectSettings::Current().fixedDeltaTime;
     LoadQualityPresets(settings.string());
-    uint64_t seed = _options.seed ? _options.seed
-                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint64_t seed = _options.seed
+                        ? _options.seed
+                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     es::Random::InitState(seed);
 
     // Saved data.
@@ -128,8 +134,9 @@ bool GameHost::SetUp(int& exitCode) {
         as.mode = es::AppMode::Headless;
     } else if (!HasDisplay()) {
         if (!pictures) {
-            std::fprintf(stderr, "elemental-steps: no display to open a window on; use --headless, or --screenshot "
-                                 "FILE for pictures without a display\n");
+            std::fprintf(stderr,
+                         "elemental-steps: no display to open a window on; use --headless, or --screenshot "
+                         "FILE for pictures without a display\n");
             exitCode = 1;
             return false;
         }
@@ -162,7 +169,8 @@ bool GameHost::SetUp(int& exitCode) {
     _world->Service<es::Input>().SetScreenSize(_app->PixelWidth(), _app->PixelHeight());
     try {
         es::SceneLoader::Load(*_world, "Scenes/Main");
-        if (_options.autoplay) _bot = std::make_unique<autoplay::Bot>(autoplay::BotSettings{.levels = _options.levels});
+        if (_options.autoplay)
+            _bot = std::make_unique<autoplay::Bot>(autoplay::BotSettings{.levels = _options.levels});
     } catch (const es::ContentError& e) {
         std::fprintf(stderr, "elemental-steps: cannot load the main scene: %s\n", e.what());
         exitCode = 2;
@@ -215,7 +223,8 @@ void GameHost::Capture() {
     if (_renderer->CaptureToPng(_options.screenshot))
         es::Log::Info("screenshot written to " + _options.screenshot);
     else
-        std::fprintf(stderr, "elemental-steps: could not write the screenshot %s\n", _options.screenshot.c_str());
+        std::fprintf(stderr, "elemental-steps: could not write the screenshot %s\n",
+                     _options.screenshot.c_str());
 }
 
 void GameHost::TearDown() {

@@ -37,7 +37,8 @@ void KeyboardControls::Update(es::World& world) {
     static const char* ELEMENT_KEYS[] = {"1", "2", "3", "4"};
     for (int i = 0; i < 4; ++i)
         if (input->GetKeyDown(ELEMENT_KEYS[i]) && menu->ButtonPower && i < menu->ButtonPower->ChildCount())
-            if (auto* bt = menu->ButtonPower->Child(i)->GetComponent<Orvel::BtPower>()) Press(bt->btPowerType.Get());
+            if (auto* bt = menu->ButtonPower->Child(i)->GetComponent<Orvel::BtPower>())
+                Press(bt->btPowerType.Get());
 
     es::Vec2 dir{0, 0};
     if (input->GetKey("left") || input->GetKey("a")) dir.x -= 1;

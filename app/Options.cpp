@@ -10,7 +10,8 @@ namespace fs = std::filesystem;
 namespace app {
 
 std::string DefaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "elemental-steps").string();
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return (fs::path(x) / "elemental-steps").string();
     if (const char* h = std::getenv("HOME"); h && *h)
         return (fs::path(h) / ".local" / "share" / "elemental-steps").string();
     return (fs::temp_directory_path() / "elemental-steps").string();

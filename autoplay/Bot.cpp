@@ -23,6 +23,7 @@
 #include "game/menus/MenuWin.h"
 #include "game/powers/APowerSource.h"
 #include "game/powers/PowerManager.h"
+#include "game/services/AdOverlay.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OvManager.h"
 
@@ -37,11 +38,11 @@ using Orvel::OvBehaviour;
 
 constexpr int JOYSTICK_FINGER = 1;
 constexpr int TAP_FINGER = 2;
-constexpr int TAP_COOLDOWN = 20;       // frames between taps
-constexpr int ELEMENT_COOLDOWN = 150;  // frames before pressing an element button again
-constexpr float CLOSE_ENOUGH = 7.0f;   // world units from the nearest enemy: stand and fire
-constexpr double STUCK_SECONDS = 2.5;  // without a kill before side-stepping
-constexpr float ISLAND_HALF = 4.0f;    // how far from its step's centre the bot lets the character go
+constexpr int TAP_COOLDOWN = 20;      // frames between taps
+constexpr int ELEMENT_COOLDOWN = 150; // frames before pressing an element button again
+constexpr float CLOSE_ENOUGH = 7.0f;  // world units from the nearest enemy: stand and fire
+constexpr double STUCK_SECONDS = 2.5; // without a kill before side-stepping
+constexpr float ISLAND_HALF = 4.0f;   // how far from its step's centre the bot lets the character go
 
 es::RawInputEvent Pointer(es::RawInputEvent::Kind kind, int id, es::Vec2 at) {
     es::RawInputEvent e;
@@ -52,7 +53,9 @@ es::RawInputEvent Pointer(es::RawInputEvent::Kind kind, int id, es::Vec2 at) {
     return e;
 }
 
-bool Usable(es::ui::Button* b) { return b && b->gameObject()->activeInHierarchy() && b->interactable; }
+bool Usable(es::ui::Button* b) {
+    return b && b->gameObject()->activeInHierarchy() && b->interactable;
+}
 } // namespace
 
 void Bot::Tap(es::Input& input, es::ui::Button* button) {
@@ -115,14 +118,18 @@ void Bot::Feed(es::World& world) {
         Release(input);
         return;
     }
-    // A full-screen ad covers the game: wait for it to close, as a player would.
+    // A full-screen ad covers the game: wait for its countdown, then close it, as a player would (a
+    // drawn ad waits for its close button; a headless one closes itself when its countdown ends).
     auto* ovManager = OvBehaviour::OVMANAGER.Get();
     if (ovManager && ovManager->adsManager && ovManager->adsManager->IsShowing()) {
         Release(input);
+        Orvel::Ambit::AdsManager& ads = *ovManager->adsManager;
+        if (ads.Countdown() <= 0 && ads.Overlay()) Tap(input, ads.Overlay()->bClose.Get());
         return;
     }
     // After pressing a screen's button, wait for the state it leads to (the press goes through an ad).
-    if (_menuPressAt > 0 && game->state() == _menuPressState && es::Time::unscaledTime - _menuPressAt < 10) return;
+    if (_menuPressAt > 0 && game->state() == _menuPressState && es::Time::unscaledTime - _menuPressAt < 10)
+        return;
     _menuPressAt = 0;
     switch (game->state()) {
     case Game::States::Home:
@@ -158,7 +165,8 @@ void Bot::Feed(es::World& world) {
         if (_phase == Phase::Playing) EndLevel(true);
         if (game->menuWin) PressMenu(input, game->menuWin->bNext.Get(), game->state());
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -183,7 +191,8 @@ void Bot::Play(es::Input& input) {
         for (int i = 0; i < row->ChildCount() && i < static_cast<int>(menu->allDataButPower.size()); ++i) {
             Orvel::PowerType type = menu->allDataButPower[i].powerType;
             bool offered = false;
-            for (auto& entry : map->PowerOnMap) offered = offered || (entry.powerType == type && entry.source);
+            for (auto& entry : map->PowerOnMap)
+                offered = offered || (entry.powerType == type && entry.source);
             auto* bt = row->Child(i)->GetComponent<Orvel::BtPower>();
             if (!offered || !bt || (bt->locker && bt->locker->activeInHierarchy())) continue;
             Release(input);
@@ -199,8 +208,9 @@ void Bot::Play(es::Input& input) {
         std::printf("bot: t=%.1f pos=(%.1f %.1f %.1f) hps=%d element=%d stored=%d enemies=%zu step=%s\n",
                     es::Time::time, pos.x, pos.y, pos.z, pc->hps, static_cast<int>(pc->currentPower),
                     pm ? static_cast<int>(pm->storedPowers().size()) : -1, map->GetEnemies().size(),
-                    map->stepSystem() && map->stepSystem()->actualStep ? map->stepSystem()->actualStep->name().c_str()
-                                                                         : "-");
+                    map->stepSystem() && map->stepSystem()->actualStep
+                        ? map->stepSystem()->actualStep->name().c_str()
+                        : "-");
     }
     // Close in on the nearest enemy of the level; stand still once near enough to fire.
     Orvel::Enemy* target = map->GetClosestEnemy(pos, 0);

@@ -30,7 +30,8 @@ struct BotSettings {
 class Bot {
 public:
     // ES_BOT_TRACE=1 in the environment prints what the bot sees once a second.
-    explicit Bot(const BotSettings& settings) : _settings(settings), _trace(std::getenv("ES_BOT_TRACE") != nullptr) {}
+    explicit Bot(const BotSettings& settings)
+        : _settings(settings), _trace(std::getenv("ES_BOT_TRACE") != nullptr) {}
 
     // Looks at the game and queues this frame's touches. Call before each world step.
     void Feed(es::World& world);
@@ -58,8 +59,8 @@ private:
     int _played = 0;
     int _won = 0;
     bool _finished = false;
-    int _cooldown = 0;       // frames before the next tap
-    bool _dragging = false;  // the joystick finger is down
+    int _cooldown = 0;      // frames before the next tap
+    bool _dragging = false; // the joystick finger is down
     es::Vec2 _dragOrigin{0, 0};
     int _lastButton = -1;
     std::vector<std::string> _lines;

@@ -26,9 +26,11 @@ constexpr int BEHAVIOURS = 10000;
 
 void BM_FrameDispatch(benchmark::State& state) {
     TestWorld tw;
-    for (int i = 0; i < BEHAVIOURS; ++i) tw.Create("c")->AddComponent<Counter>();
+    for (int i = 0; i < BEHAVIOURS; ++i)
+        tw.Create("c")->AddComponent<Counter>();
     tw.Step(2, 0.001f); // Starts done
-    for (auto _ : state) tw.world.Step(0.001f); // below the physics step: Update only
+    for (auto _ : state)
+        tw.world.Step(0.001f); // below the physics step: Update only
     state.SetItemsProcessed(state.iterations() * BEHAVIOURS);
 }
 BENCHMARK(BM_FrameDispatch)->Unit(benchmark::kMicrosecond);
@@ -41,7 +43,8 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
         list.push_back(owners.back()->AddComponent<Counter>());
     }
     for (auto _ : state)
-        for (Behaviour* b : list) b->Update();
+        for (Behaviour* b : list)
+            b->Update();
     state.SetItemsProcessed(state.iterations() * BEHAVIOURS);
 }
 BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
@@ -50,10 +53,12 @@ std::string FiftyObjectTemplate() {
     std::string s = R"({"name": "Root", "components": [{"type": "Counter"}], "children": [)";
     for (int i = 0; i < 7; ++i) {
         if (i) s += ",";
-        s += R"({"name": "Limb)" + std::to_string(i) + R"(", "components": [{"type": "Counter"}], "children": [)";
+        s += R"({"name": "Limb)" + std::to_string(i) +
+             R"(", "components": [{"type": "Counter"}], "children": [)";
         for (int j = 0; j < 6; ++j) {
             if (j) s += ",";
-            s += R"({"name": "Part", "position": [0, 1, 0], "components": [{"type": "Counter", "ticks": 3}]})";
+            s +=
+                R"({"name": "Part", "position": [0, 1, 0], "components": [{"type": "Counter", "ticks": 3}]})";
         }
         s += "]}";
     }

@@ -17,7 +17,9 @@ namespace {
 
 constexpr float DT = 0.02f;
 
-Vec3 Spot(int i) { return {(i % 10) * 1.5f - 7, 1 + (i / 100) * 1.5f, ((i / 10) % 10) * 1.5f - 7}; }
+Vec3 Spot(int i) {
+    return {(i % 10) * 1.5f - 7, 1 + (i / 100) * 1.5f, ((i / 10) % 10) * 1.5f - 7};
+}
 
 void BM_StepComponents(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
@@ -28,18 +30,23 @@ void BM_StepComponents(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         auto* o = tw.Create("Body");
         o->transform()->position(Spot(i));
-        if (i % 2) o->AddComponent<BoxCollider>()->size({0.8f, 0.8f, 0.8f});
-        else o->AddComponent<SphereCollider>()->radius(0.4f);
+        if (i % 2)
+            o->AddComponent<BoxCollider>()->size({0.8f, 0.8f, 0.8f});
+        else
+            o->AddComponent<SphereCollider>()->radius(0.4f);
         o->AddComponent<Rigidbody>();
     }
     auto& physics = tw.world.Service<PhysicsWorld>();
-    for (int i = 0; i < 25; ++i) physics.Step(DT); // falling, first contacts
-    for (auto _ : state) physics.Step(DT);
+    for (int i = 0; i < 25; ++i)
+        physics.Step(DT); // falling, first contacts
+    for (auto _ : state)
+        physics.Step(DT);
     state.counters["bodies"] = n;
 }
 
 struct RawScene {
-    std::unique_ptr<btDefaultCollisionConfiguration> config = std::make_unique<btDefaultCollisionConfiguration>();
+    std::unique_ptr<btDefaultCollisionConfiguration> config =
+        std::make_unique<btDefaultCollisionConfiguration>();
     std::unique_ptr<btCollisionDispatcher> dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<btDbvtBroadphase>();
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver =
@@ -49,7 +56,8 @@ struct RawScene {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     ~RawScene() {
-        for (auto& b : bodies) world->removeRigidBody(b.get());
+        for (auto& b : bodies)
+            world->removeRigidBody(b.get());
     }
 };
 
@@ -79,8 +87,10 @@ void BM_StepRawBullet(benchmark::State& state) {
         Vec3 p = Spot(i);
         add(i % 2 ? box : ball, 1, btVector3(p.x, p.y, p.z));
     }
-    for (int i = 0; i < 25; ++i) s.world->stepSimulation(DT, 0, DT);
-    for (auto _ : state) s.world->stepSimulation(DT, 0, DT);
+    for (int i = 0; i < 25; ++i)
+        s.world->stepSimulation(DT, 0, DT);
+    for (auto _ : state)
+        s.world->stepSimulation(DT, 0, DT);
     state.counters["bodies"] = n;
 }
 

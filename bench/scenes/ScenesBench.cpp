@@ -62,8 +62,12 @@ void RunScene(benchmark::State& state, const char* scene) {
     es::Prefs::Use(nullptr);
 }
 
-void BM_Showcase(benchmark::State& state) { RunScene(state, "Scenes/Showcase"); }
-void BM_MainSceneHome(benchmark::State& state) { RunScene(state, "Scenes/Main"); }
+void BM_Showcase(benchmark::State& state) {
+    RunScene(state, "Scenes/Showcase");
+}
+void BM_MainSceneHome(benchmark::State& state) {
+    RunScene(state, "Scenes/Main");
+}
 BENCHMARK(BM_Showcase)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MainSceneHome)->Unit(benchmark::kMillisecond)->UseRealTime();
 

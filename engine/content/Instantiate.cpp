@@ -27,7 +27,8 @@ std::unique_ptr<GameObject> CloneStructure(const GameObject& o, CloneContext& ct
         ctx.map[c.get()] = raw;
         pairs.emplace_back(c.get(), raw);
     }
-    for (auto& child : o.Children()) ObjectTree::AppendChild(*go, CloneStructure(*child, ctx, pairs));
+    for (auto& child : o.Children())
+        ObjectTree::AppendChild(*go, CloneStructure(*child, ctx, pairs));
     return go;
 }
 
@@ -38,13 +39,15 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& original, CloneContext& 
     auto root = CloneStructure(original, ctx, pairs);
     for (auto& [src, dst] : pairs) {
         CloneFields(src->Type(), dst, src, ctx);
-        if (auto* sb = dynamic_cast<const Behaviour*>(src)) static_cast<Behaviour*>(dst)->enabled(sb->enabled());
+        if (auto* sb = dynamic_cast<const Behaviour*>(src))
+            static_cast<Behaviour*>(dst)->enabled(sb->enabled());
     }
     return root;
 }
 
 namespace {
-GameObject* Place(std::unique_ptr<GameObject> clone, Transform* parent, const Vec3* position, const Quat* rotation) {
+GameObject* Place(std::unique_ptr<GameObject> clone, Transform* parent, const Vec3* position,
+                  const Quat* rotation) {
     World* w = parent ? parent->gameObject()->world() : World::Current();
     ES_ASSERT(w, "Instantiate needs a world (none is running, or the parent is a template object)");
     clone->name += "(Clone)";

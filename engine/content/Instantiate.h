@@ -20,17 +20,19 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& original, CloneContext& 
 // Under `parent` (or as a root) with the original's local placement.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
 // At a world position and rotation, under `parent` when given.
-GameObject* Instantiate(const GameObject* original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, Vec3 position, Quat rotation,
+                        Transform* parent = nullptr);
 
 namespace detail {
 Component* InstantiateComponent(const Component* original, Transform* parent, const Vec3* position,
                                 const Quat* rotation);
 }
 
-template <class T>
-T* Instantiate(const T* original, Transform* parent = nullptr) {
-    if constexpr (std::is_same_v<T, GameObject>) return Instantiate(static_cast<const GameObject*>(original), parent);
-    else return dynamic_cast<T*>(detail::InstantiateComponent(original, parent, nullptr, nullptr));
+template <class T> T* Instantiate(const T* original, Transform* parent = nullptr) {
+    if constexpr (std::is_same_v<T, GameObject>)
+        return Instantiate(static_cast<const GameObject*>(original), parent);
+    else
+        return dynamic_cast<T*>(detail::InstantiateComponent(original, parent, nullptr, nullptr));
 }
 template <class T>
 T* Instantiate(const T* original, Vec3 position, Quat rotation, Transform* parent = nullptr) {

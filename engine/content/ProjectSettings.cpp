@@ -21,7 +21,8 @@ ProjectSettings::ProjectSettings() {
     layers[1] = "TransparentFX";
     layers[2] = "Ignore Raycast";
     layers[5] = "UI";
-    for (auto& m : collisionMask) m = 0xFFFFFFFFu;
+    for (auto& m : collisionMask)
+        m = 0xFFFFFFFFu;
 }
 
 bool ProjectSettings::LayersCollide(int a, int b) const {
@@ -29,8 +30,12 @@ bool ProjectSettings::LayersCollide(int a, int b) const {
     return (collisionMask[a] >> b) & 1u;
 }
 
-const ProjectSettings& ProjectSettings::Current() { return Cur(); }
-void ProjectSettings::Set(const ProjectSettings& s) { Cur() = s; }
+const ProjectSettings& ProjectSettings::Current() {
+    return Cur();
+}
+void ProjectSettings::Set(const ProjectSettings& s) {
+    Cur() = s;
+}
 
 void ProjectSettings::Load(const std::string& file) {
     std::ifstream in(file);
@@ -56,10 +61,12 @@ void ProjectSettings::Load(const std::string& file) {
     }
     if (auto it = j.find("tags"); it != j.end()) {
         if (!it->is_array()) throw ContentError(file, "/tags", "an array of tag names");
-        for (auto& t : *it) s.tags.push_back(t.get<std::string>());
+        for (auto& t : *it)
+            s.tags.push_back(t.get<std::string>());
     }
     if (auto it = j.find("fixedDeltaTime"); it != j.end()) {
-        if (!it->is_number() || it->get<float>() <= 0) throw ContentError(file, "/fixedDeltaTime", "seconds above 0");
+        if (!it->is_number() || it->get<float>() <= 0)
+            throw ContentError(file, "/fixedDeltaTime", "seconds above 0");
         s.fixedDeltaTime = it->get<float>();
     }
     if (auto it = j.find("gravity"); it != j.end()) {
@@ -72,11 +79,13 @@ void ProjectSettings::Load(const std::string& file) {
         throw ContentError(file, where, "a layer name defined under \"layers\"");
     };
     if (auto it = j.find("ignoreCollisions"); it != j.end()) {
-        if (!it->is_array()) throw ContentError(file, "/ignoreCollisions", "an array of [layer, layer] pairs");
+        if (!it->is_array())
+            throw ContentError(file, "/ignoreCollisions", "an array of [layer, layer] pairs");
         for (size_t i = 0; i < it->size(); ++i) {
             auto& pair = (*it)[i];
             std::string where = "/ignoreCollisions/" + std::to_string(i);
-            if (!pair.is_array() || pair.size() != 2) throw ContentError(file, where, "a [layer, layer] pair");
+            if (!pair.is_array() || pair.size() != 2)
+                throw ContentError(file, where, "a [layer, layer] pair");
             int a = layerIndex(pair[0], where), b = layerIndex(pair[1], where);
             s.collisionMask[a] &= ~(1u << b);
             s.collisionMask[b] &= ~(1u << a);

@@ -11,12 +11,12 @@
 namespace es {
 
 struct ProjectSettings {
-    std::string layers[32];            // "" for unnamed layers
-    std::vector<std::string> tags;     // besides "Untagged"
-    uint32_t collisionMask[32];        // bit j of [i]: layers i and j collide
-    float fixedDeltaTime = 0.02f;      // seconds per physics step
+    std::string layers[32];        // "" for unnamed layers
+    std::vector<std::string> tags; // besides "Untagged"
+    uint32_t collisionMask[32];    // bit j of [i]: layers i and j collide
+    float fixedDeltaTime = 0.02f;  // seconds per physics step
     Vec3 gravity{0, -9.81f, 0};
-    std::string rawJson;               // the whole file, for modules with settings of their own
+    std::string rawJson; // the whole file, for modules with settings of their own
 
     ProjectSettings();
     bool LayersCollide(int a, int b) const;

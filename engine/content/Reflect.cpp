@@ -14,15 +14,19 @@ ContentError::ContentError(std::string f, std::string p, std::string e)
 
 std::string LoadContext::Pointer() const {
     std::string s;
-    for (auto& p : path) s += "/" + p;
+    for (auto& p : path)
+        s += "/" + p;
     return s;
 }
 
-void LoadContext::Fail(const std::string& expected) const { throw ContentError(file, Pointer(), expected); }
+void LoadContext::Fail(const std::string& expected) const {
+    throw ContentError(file, Pointer(), expected);
+}
 
 GameObject* LoadContext::ResolveObject(const Json& j) {
     if (j.is_null()) return nullptr;
-    if (!j.is_object() || j.size() != 1) Fail("a reference: null, {\"ref\": path}, {\"id\": name} or {\"asset\": path}");
+    if (!j.is_object() || j.size() != 1)
+        Fail("a reference: null, {\"ref\": path}, {\"id\": name} or {\"asset\": path}");
     if (auto it = j.find("ref"); it != j.end()) {
         if (!it->is_string()) Fail("a path of child names in \"ref\"");
         std::string p = it->get<std::string>();
@@ -68,7 +72,8 @@ void CloneFields(const TypeInfo& type, Component* dst, const Component* src, con
     auto* s = const_cast<Component*>(src);
     for (const TypeInfo* t = &type; t; t = t->base) {
         if (!t->fromComponent) continue;
-        for (auto& f : t->OwnFields()) f.codec->clone(f.access(t->fromComponent(dst)), f.access(t->fromComponent(s)), ctx);
+        for (auto& f : t->OwnFields())
+            f.codec->clone(f.access(t->fromComponent(dst)), f.access(t->fromComponent(s)), ctx);
     }
 }
 
@@ -108,7 +113,8 @@ void Codec<Color>::Load(Color& f, const Json& j, LoadContext& c) {
 void Codec<LayerMask>::Load(LayerMask& f, const Json& j, LoadContext& c) {
     auto layerOf = [&](const Json& n) {
         int l = LayerMask::NameToLayer(n.get<std::string>());
-        if (l < 0) c.Fail("a layer name from the project settings (\"" + n.get<std::string>() + "\" is none)");
+        if (l < 0)
+            c.Fail("a layer name from the project settings (\"" + n.get<std::string>() + "\" is none)");
         return l;
     };
     if (j.is_number_integer()) {

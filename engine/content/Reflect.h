@@ -52,8 +52,7 @@ struct LoadContext {
 // Original -> clone, for objects and components of a cloned tree.
 struct CloneContext {
     std::unordered_map<const Object*, Object*> map;
-    template <class T>
-    T* Remap(T* original) const {
+    template <class T> T* Remap(T* original) const {
         if (!original) return nullptr;
         auto it = map.find(static_cast<const Object*>(original));
         return it == map.end() ? original : dynamic_cast<T*>(it->second);
@@ -74,13 +73,11 @@ void CloneFields(const TypeInfo& type, Component* dst, const Component* src, con
 
 // ---- enum names ---------------------------------------------------------------------------------
 
-template <class E>
-struct EnumNames {
+template <class E> struct EnumNames {
     static const std::vector<const char*>* Get() { return nullptr; }
 };
 #define ES_ENUM_NAMES(E, ...)                                                                                \
-    template <>                                                                                              \
-    struct es::EnumNames<E> {                                                                                \
+    template <> struct es::EnumNames<E> {                                                                    \
         static const std::vector<const char*>* Get() {                                                       \
             static const std::vector<const char*> names{__VA_ARGS__};                                        \
             return &names;                                                                                   \
@@ -89,20 +86,20 @@ struct EnumNames {
 
 // ---- codecs -------------------------------------------------------------------------------------
 
-template <class F, class = void>
-struct Codec; // no codec for this field type: specialise es::Codec<F>
+template <class F, class = void> struct Codec; // no codec for this field type: specialise es::Codec<F>
 
-template <class F>
-struct SimpleClone {
+template <class F> struct SimpleClone {
     static void Clone(F& dst, const F& src, const CloneContext&) { dst = src; }
 };
 
-template <>
-struct Codec<bool> : SimpleClone<bool> {
+template <> struct Codec<bool> : SimpleClone<bool> {
     static void Load(bool& f, const Json& j, LoadContext& c) {
-        if (j.is_boolean()) f = j.get<bool>();
-        else if (j.is_number_integer()) f = j.get<int>() != 0;
-        else c.Fail("a boolean");
+        if (j.is_boolean())
+            f = j.get<bool>();
+        else if (j.is_number_integer())
+            f = j.get<int>() != 0;
+        else
+            c.Fail("a boolean");
     }
 };
 
@@ -114,16 +111,14 @@ struct Codec<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, boo
     }
 };
 
-template <class F>
-struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> : SimpleClone<F> {
+template <class F> struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> : SimpleClone<F> {
     static void Load(F& f, const Json& j, LoadContext& c) {
         if (!j.is_number()) c.Fail("a number");
         f = j.get<F>();
     }
 };
 
-template <>
-struct Codec<std::string> : SimpleClone<std::string> {
+template <> struct Codec<std::string> : SimpleClone<std::string> {
     static void Load(std::string& f, const Json& j, LoadContext& c) {
         if (!j.is_string()) c.Fail("a string");
         f = j.get<std::string>();
@@ -132,33 +127,26 @@ struct Codec<std::string> : SimpleClone<std::string> {
 
 void LoadFloats(float* out, int n, const Json& j, LoadContext& c, const char* what);
 
-template <>
-struct Codec<Vec2> : SimpleClone<Vec2> {
+template <> struct Codec<Vec2> : SimpleClone<Vec2> {
     static void Load(Vec2& f, const Json& j, LoadContext& c) { LoadFloats(&f.x, 2, j, c, "[x, y]"); }
 };
-template <>
-struct Codec<Vec3> : SimpleClone<Vec3> {
+template <> struct Codec<Vec3> : SimpleClone<Vec3> {
     static void Load(Vec3& f, const Json& j, LoadContext& c) { LoadFloats(&f.x, 3, j, c, "[x, y, z]"); }
 };
-template <>
-struct Codec<Vec4> : SimpleClone<Vec4> {
+template <> struct Codec<Vec4> : SimpleClone<Vec4> {
     static void Load(Vec4& f, const Json& j, LoadContext& c) { LoadFloats(&f.x, 4, j, c, "[x, y, z, w]"); }
 };
-template <>
-struct Codec<Quat> : SimpleClone<Quat> {
+template <> struct Codec<Quat> : SimpleClone<Quat> {
     static void Load(Quat& f, const Json& j, LoadContext& c);
 };
-template <>
-struct Codec<Color> : SimpleClone<Color> {
+template <> struct Codec<Color> : SimpleClone<Color> {
     static void Load(Color& f, const Json& j, LoadContext& c);
 };
-template <>
-struct Codec<LayerMask> : SimpleClone<LayerMask> {
+template <> struct Codec<LayerMask> : SimpleClone<LayerMask> {
     static void Load(LayerMask& f, const Json& j, LoadContext& c);
 };
 
-template <class E>
-struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : SimpleClone<E> {
+template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : SimpleClone<E> {
     static void Load(E& f, const Json& j, LoadContext& c) {
         if (j.is_number_integer()) {
             f = static_cast<E>(j.get<int>());
@@ -172,15 +160,15 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : SimpleClone<E> {
                     return;
                 }
             std::string all;
-            for (auto* n : *names) all += std::string(all.empty() ? "" : ", ") + n;
+            for (auto* n : *names)
+                all += std::string(all.empty() ? "" : ", ") + n;
             c.Fail("one of " + all);
         }
         c.Fail("an enum value (a number)");
     }
 };
 
-template <class T>
-struct Codec<Ref<T>> {
+template <class T> struct Codec<Ref<T>> {
     static void Load(Ref<T>& f, const Json& j, LoadContext& c) {
         GameObject* go = c.ResolveObject(j);
         if (!go) {
@@ -193,15 +181,16 @@ struct Codec<Ref<T>> {
             f = go->transform();
         } else {
             T* t = go->GetComponent<T>();
-            if (!t) c.Fail(std::string("an object with a ") + TypeOf<T>().name + " (" + go->Path() + " has none)");
+            if (!t)
+                c.Fail(std::string("an object with a ") + TypeOf<T>().name + " (" + go->Path() +
+                       " has none)");
             f = t;
         }
     }
     static void Clone(Ref<T>& dst, const Ref<T>& src, const CloneContext& ctx) { dst = ctx.Remap(src.Get()); }
 };
 
-template <class T>
-struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+template <class T> struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
     static void Load(std::shared_ptr<T>& f, const Json& j, LoadContext& c) {
         if (j.is_null()) {
             f = nullptr;
@@ -214,11 +203,12 @@ struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> 
             c.Fail(std::string("a loadable ") + T::EXTENSION + " asset (" + e.what() + ")");
         }
     }
-    static void Clone(std::shared_ptr<T>& dst, const std::shared_ptr<T>& src, const CloneContext&) { dst = src; }
+    static void Clone(std::shared_ptr<T>& dst, const std::shared_ptr<T>& src, const CloneContext&) {
+        dst = src;
+    }
 };
 
-template <class F>
-struct Codec<std::vector<F>> {
+template <class F> struct Codec<std::vector<F>> {
     static void Load(std::vector<F>& f, const Json& j, LoadContext& c) {
         if (!j.is_array()) c.Fail("an array");
         f.clear();
@@ -231,15 +221,17 @@ struct Codec<std::vector<F>> {
     static void Clone(std::vector<F>& dst, const std::vector<F>& src, const CloneContext& ctx) {
         dst.clear();
         dst.resize(src.size());
-        for (size_t i = 0; i < src.size(); ++i) Codec<F>::Clone(dst[i], src[i], ctx);
+        for (size_t i = 0; i < src.size(); ++i)
+            Codec<F>::Clone(dst[i], src[i], ctx);
     }
 };
 
 template <class S>
-concept ReflectedStruct = !std::is_base_of_v<Component, S> && requires(Reflector<S>& r) { S::Reflect(r); };
+concept ReflectedStruct = !std::is_base_of_v<Component, S> && requires(Reflector<S> & r) {
+    S::Reflect(r);
+};
 
-template <ReflectedStruct S>
-struct Codec<S> {
+template <ReflectedStruct S> struct Codec<S> {
     static void Load(S& f, const Json& j, LoadContext& c) {
         if (!j.is_object()) c.Fail(std::string("an object (") + TypeOf<S>().name + ")");
         LoadFields(TypeOf<S>(), &f, nullptr, j, c);
@@ -250,8 +242,7 @@ struct Codec<S> {
     }
 };
 
-template <class F>
-const FieldCodec* CodecFor() {
+template <class F> const FieldCodec* CodecFor() {
     static const FieldCodec codec{
         [](void* field, const Json& j, LoadContext& c) { Codec<F>::Load(*static_cast<F*>(field), j, c); },
         [](void* dst, const void* src, const CloneContext& ctx) {
@@ -262,17 +253,13 @@ const FieldCodec* CodecFor() {
 
 // ---- Reflector ----------------------------------------------------------------------------------
 
-template <class T>
-template <class F, class C>
-void Reflector<T>::Field(const char* name, F C::*member) {
+template <class T> template <class F, class C> void Reflector<T>::Field(const char* name, F C::*member) {
     static_assert(std::is_base_of_v<C, T>, "Field must name a member of the reflected class or its bases");
     _info.fields.push_back(
         {name, [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); }, CodecFor<F>()});
 }
 
-template <class T>
-template <class C>
-void Reflector<T>::Message(const char* name, void (C::*method)()) {
+template <class T> template <class C> void Reflector<T>::Message(const char* name, void (C::*method)()) {
     static_assert(std::is_base_of_v<C, T>, "Message must name a method of the reflected class or its bases");
     _info.messages.push_back({name, [method](void* obj) { (static_cast<T*>(obj)->*method)(); }});
 }

@@ -23,8 +23,8 @@ State& S() {
 // A resource path: relative, '/'-separated names, no "." or ".." parts, no backslashes or NULs.
 bool SafePath(std::string_view p) {
     if (p.empty()) return true;
-    if (p.front() == '/' || p.find('\\') != std::string_view::npos || p.find('\0') != std::string_view::npos ||
-        p.find(':') != std::string_view::npos)
+    if (p.front() == '/' || p.find('\\') != std::string_view::npos ||
+        p.find('\0') != std::string_view::npos || p.find(':') != std::string_view::npos)
         return false;
     size_t start = 0;
     while (start <= p.size()) {
@@ -52,16 +52,20 @@ void SetRoot(const std::string& root) {
     s.root = root;
     std::error_code ec;
     s.canonicalRoot = fs::weakly_canonical(fs::path(root), ec).string();
-    while (s.canonicalRoot.size() > 1 && s.canonicalRoot.back() == '/') s.canonicalRoot.pop_back();
+    while (s.canonicalRoot.size() > 1 && s.canonicalRoot.back() == '/')
+        s.canonicalRoot.pop_back();
     s.cache.clear();
 }
 
-const std::string& Root() { return S().root; }
+const std::string& Root() {
+    return S().root;
+}
 
 std::optional<std::string> ResolveFile(std::string_view path, std::string_view extension) {
     if (S().canonicalRoot.empty()) SetRoot(S().root);
     if (!SafePath(path)) {
-        Log::Error("resource path refused (it must stay inside the resources): \"" + std::string(path) + "\"");
+        Log::Error("resource path refused (it must stay inside the resources): \"" + std::string(path) +
+                   "\"");
         return std::nullopt;
     }
     fs::path file = fs::path(S().root) / (std::string(path) + std::string(extension));
@@ -74,7 +78,9 @@ std::optional<std::string> ResolveFile(std::string_view path, std::string_view e
     return file.string();
 }
 
-bool Exists(std::string_view path, std::string_view extension) { return ResolveFile(path, extension).has_value(); }
+bool Exists(std::string_view path, std::string_view extension) {
+    return ResolveFile(path, extension).has_value();
+}
 
 std::vector<std::string> List(std::string_view folder, std::string_view extension) {
     std::vector<std::string> out;
@@ -86,13 +92,15 @@ std::vector<std::string> List(std::string_view folder, std::string_view extensio
     for (auto& e : fs::directory_iterator(dir, ec)) {
         if (!e.is_regular_file()) continue;
         std::string n = e.path().filename().string();
-        if (n.size() <= extension.size() || n.compare(n.size() - extension.size(), extension.size(), extension) != 0)
+        if (n.size() <= extension.size() ||
+            n.compare(n.size() - extension.size(), extension.size(), extension) != 0)
             continue;
         std::string stem = n.substr(0, n.size() - extension.size());
         // ".json" must not pick up ".prefab.json" and the like.
         if (extension == ".json" && stem.find('.') != std::string::npos) continue;
         std::string f(folder);
-        while (!f.empty() && f.back() == '/') f.pop_back();
+        while (!f.empty() && f.back() == '/')
+            f.pop_back();
         out.push_back(f.empty() ? stem : f + "/" + stem);
     }
     std::sort(out.begin(), out.end());
@@ -105,7 +113,9 @@ void UnloadUnused() {
         it = it->second.use_count() == 1 ? c.erase(it) : std::next(it);
 }
 
-void ClearCache() { S().cache.clear(); }
+void ClearCache() {
+    S().cache.clear();
+}
 
 namespace detail {
 std::shared_ptr<Asset> LoadCached(std::type_index type, std::string_view path, std::string_view extension,
@@ -115,7 +125,8 @@ std::shared_ptr<Asset> LoadCached(std::type_index type, std::string_view path, s
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto file = ResolveFile(path, extension);
     if (!file) {
-        if (throwOnError) throw ContentError(std::string(path) + std::string(extension), "", "an existing resource");
+        if (throwOnError)
+            throw ContentError(std::string(path) + std::string(extension), "", "an existing resource");
         return nullptr;
     }
     try {

@@ -43,23 +43,24 @@ std::shared_ptr<Asset> LoadCached(std::type_index type, std::string_view path, s
 } // namespace detail
 
 // The asset, or nullptr when it is missing or broken (logged once per load attempt).
-template <class T>
-std::shared_ptr<T> Load(std::string_view path) {
+template <class T> std::shared_ptr<T> Load(std::string_view path) {
     return std::static_pointer_cast<T>(detail::LoadCached(
         typeid(T), path, T::EXTENSION,
-        [](const std::string& f, const std::string& p) -> std::shared_ptr<Asset> { return T::LoadAsset(f, p); },
+        [](const std::string& f, const std::string& p) -> std::shared_ptr<Asset> {
+            return T::LoadAsset(f, p);
+        },
         false));
 }
 // As Load, but throws ContentError (for content that refers to the asset).
-template <class T>
-std::shared_ptr<T> LoadOrThrow(std::string_view path) {
+template <class T> std::shared_ptr<T> LoadOrThrow(std::string_view path) {
     return std::static_pointer_cast<T>(detail::LoadCached(
         typeid(T), path, T::EXTENSION,
-        [](const std::string& f, const std::string& p) -> std::shared_ptr<Asset> { return T::LoadAsset(f, p); },
+        [](const std::string& f, const std::string& p) -> std::shared_ptr<Asset> {
+            return T::LoadAsset(f, p);
+        },
         true));
 }
-template <class T>
-std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
+template <class T> std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
     std::vector<std::shared_ptr<T>> out;
     for (auto& p : List(folder, T::EXTENSION))
         if (auto a = Load<T>(p)) out.push_back(a);

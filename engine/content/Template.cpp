@@ -11,8 +11,8 @@
 namespace es {
 namespace {
 
-const char* NODE_KEYS[] = {"name",  "tag",       "layer",    "active",    "id",       "position",
-                           "rotation", "scale",  "components", "children", "template", "overrides"};
+const char* NODE_KEYS[] = {"name",     "tag",   "layer",      "active",   "id",       "position",
+                           "rotation", "scale", "components", "children", "template", "overrides"};
 
 struct TreeBuilder {
     explicit TreeBuilder(const std::string& file) { ctx.file = file; }
@@ -31,7 +31,8 @@ struct TreeBuilder {
         if (!node.is_object()) ctx.Fail("an object node");
         for (auto it = node.begin(); it != node.end(); ++it) {
             bool known = false;
-            for (const char* k : NODE_KEYS) known = known || it.key() == k;
+            for (const char* k : NODE_KEYS)
+                known = known || it.key() == k;
             if (!known) {
                 LoadContext::Scope s(ctx, it.key());
                 ctx.Fail("a node key (name, tag, layer, active, id, position, rotation, scale, components, "
@@ -123,8 +124,10 @@ struct TreeBuilder {
         if (auto it = node.find("scale"); it != node.end()) {
             LoadContext::Scope s(ctx, "scale");
             Vec3 v;
-            if (it->is_number()) v = Vec3(it->get<float>());
-            else Codec<Vec3>::Load(v, *it, ctx);
+            if (it->is_number())
+                v = Vec3(it->get<float>());
+            else
+                Codec<Vec3>::Load(v, *it, ctx);
             t->localScale(v);
         }
         if (auto cs = node.find("components"); cs != node.end()) {
@@ -202,7 +205,8 @@ std::string ReadFile(const std::string& file) {
 
 } // namespace
 
-std::vector<std::unique_ptr<GameObject>> BuildTrees(const std::string& text, const std::string& file, bool scene) {
+std::vector<std::unique_ptr<GameObject>> BuildTrees(const std::string& text, const std::string& file,
+                                                    bool scene) {
     Json j = Parse(text, file);
     TreeBuilder b(file);
     std::vector<std::unique_ptr<GameObject>> out;

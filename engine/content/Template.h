@@ -30,10 +30,7 @@ public:
     GameObject* Root() const { return _root.get(); }
 
     // The component of type T on the root, or nullptr.
-    template <class T>
-    T* Get() const {
-        return _root ? _root->GetComponent<T>() : nullptr;
-    }
+    template <class T> T* Get() const { return _root ? _root->GetComponent<T>() : nullptr; }
 
 private:
     std::unique_ptr<GameObject> _root;
@@ -41,8 +38,7 @@ private:
 
 namespace Resources {
 // The root component of type T of the template at `path` (GameObject for the root itself).
-template <class T>
-T* LoadPrefab(std::string_view path);
+template <class T> T* LoadPrefab(std::string_view path);
 } // namespace Resources
 
 namespace SceneLoader {
@@ -53,14 +49,14 @@ void LoadFromJson(World& world, const std::string& text, const std::string& file
 } // namespace SceneLoader
 
 // Builds loose trees from JSON (used by templates and scenes; tests may call it).
-std::vector<std::unique_ptr<GameObject>> BuildTrees(const std::string& text, const std::string& file, bool scene);
+std::vector<std::unique_ptr<GameObject>> BuildTrees(const std::string& text, const std::string& file,
+                                                    bool scene);
 
 } // namespace es
 
 #include "engine/content/Resources.h"
 
-template <class T>
-T* es::Resources::LoadPrefab(std::string_view path) {
+template <class T> T* es::Resources::LoadPrefab(std::string_view path) {
     auto t = Load<Template>(path);
     if (!t || !t->Root()) return nullptr;
     if constexpr (std::is_same_v<T, GameObject>)

@@ -7,11 +7,17 @@ namespace es {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return _gameObject->transform(); }
+Transform* Component::transform() const {
+    return _gameObject->transform();
+}
 
-bool Component::CompareTag(std::string_view tag) const { return _gameObject->tag == tag; }
+bool Component::CompareTag(std::string_view tag) const {
+    return _gameObject->tag == tag;
+}
 
-const std::string& Component::name() const { return _gameObject->name; }
+const std::string& Component::name() const {
+    return _gameObject->name;
+}
 
 std::string Component::DebugName() const {
     std::string type = _type ? _type->name : "Component";

@@ -17,8 +17,7 @@ namespace es {
 
 using ListenerId = uint64_t;
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Fn = std::function<void(Args...)>;
 
@@ -31,12 +30,14 @@ public:
         Compact();
     }
     void RemoveAllListeners() {
-        for (auto& l : _listeners) l.alive = false;
+        for (auto& l : _listeners)
+            l.alive = false;
         Compact();
     }
     int ListenerCount() const {
         int n = 0;
-        for (auto& l : _listeners) n += Live(l) ? 1 : 0;
+        for (auto& l : _listeners)
+            n += Live(l) ? 1 : 0;
         return n;
     }
 
@@ -64,10 +65,17 @@ private:
         uint32_t slot, generation;
         bool alive;
     };
-    static bool Live(const Listener& l) { return l.alive && (!l.hasOwner || Object::IsAlive(l.slot, l.generation)); }
+    static bool Live(const Listener& l) {
+        return l.alive && (!l.hasOwner || Object::IsAlive(l.slot, l.generation));
+    }
     ListenerId Add(Fn fn, const Object* owner) {
-        Listener l{++_nextId, std::move(fn), owner != nullptr, owner, owner ? owner->InstanceSlot() : 0,
-                   owner ? owner->Generation() : 0, true};
+        Listener l{++_nextId,
+                   std::move(fn),
+                   owner != nullptr,
+                   owner,
+                   owner ? owner->InstanceSlot() : 0,
+                   owner ? owner->Generation() : 0,
+                   true};
         _listeners.push_back(std::move(l));
         return _nextId;
     }

@@ -17,7 +17,8 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
 GameObject::~GameObject() {
     // Children first, then components in reverse order (the Transform last).
     _children.clear();
-    while (!_components.empty()) _components.pop_back();
+    while (!_components.empty())
+        _components.pop_back();
 }
 
 void GameObject::SetActive(bool active) {
@@ -32,8 +33,9 @@ void GameObject::SetActive(bool active) {
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
-    ES_ASSERT(type.create, "AddComponent was given a type that cannot be created (abstract, or not a component): " +
-                               type.name);
+    ES_ASSERT(type.create,
+              "AddComponent was given a type that cannot be created (abstract, or not a component): " +
+                  type.name);
     ES_ASSERT(&type != &TypeOf<Transform>(), "an object already has its one Transform");
     std::unique_ptr<Component> c(type.create());
     c->_gameObject = this;
@@ -91,7 +93,8 @@ std::vector<std::unique_ptr<GameObject>> ObjectTree::TakeChildren(GameObject& pa
     ES_ASSERT(!parent._world, "ObjectTree builds loose trees only");
     std::vector<std::unique_ptr<GameObject>> out;
     out.swap(parent._children);
-    for (auto& c : out) c->_parent = nullptr;
+    for (auto& c : out)
+        c->_parent = nullptr;
     return out;
 }
 

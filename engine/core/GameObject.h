@@ -38,22 +38,14 @@ public:
     bool CompareTag(std::string_view t) const { return tag == t; }
 
     // ---- components
-    template <class T>
-    T* AddComponent() {
-        return static_cast<T*>(AddComponent(TypeOf<T>()));
-    }
+    template <class T> T* AddComponent() { return static_cast<T*>(AddComponent(TypeOf<T>())); }
     Component* AddComponent(const TypeInfo& type);
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
     Component* GetComponent(const TypeInfo& type) const;
-    template <class T>
-    void GetComponents(std::vector<T*>& out) const;
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> void GetComponents(std::vector<T*>& out) const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
     // ---- children (ordered; same order as transform()->GetChild)
@@ -64,8 +56,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return _children; }
 
     // Visits this object and its descendants, depth first, a parent before its children.
-    template <class F>
-    void Walk(F&& f, bool includeInactive = true);
+    template <class F> void Walk(F&& f, bool includeInactive = true);
 
     // Calls the named message on every behaviour of this object that declares it; true if any did.
     bool SendMessage(std::string_view message);
@@ -99,28 +90,25 @@ struct ObjectTree {
 
 // ---- templates ----------------------------------------------------------------------------------
 
-template <class T>
-T* GameObject::GetComponent() const {
+template <class T> T* GameObject::GetComponent() const {
     for (auto& c : _components)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
 
-template <class T>
-void GameObject::GetComponents(std::vector<T*>& out) const {
+template <class T> void GameObject::GetComponents(std::vector<T*>& out) const {
     for (auto& c : _components)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
 }
 
-template <class F>
-void GameObject::Walk(F&& f, bool includeInactive) {
+template <class F> void GameObject::Walk(F&& f, bool includeInactive) {
     if (!includeInactive && !_activeSelf) return;
     f(this);
-    for (size_t i = 0; i < _children.size(); ++i) _children[i]->Walk(f, includeInactive);
+    for (size_t i = 0; i < _children.size(); ++i)
+        _children[i]->Walk(f, includeInactive);
 }
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy && !IsInert()) return nullptr;
     if (!includeInactive && IsInert() && !_activeSelf) return nullptr;
     if (T* t = GetComponent<T>()) return t;
@@ -133,30 +121,26 @@ template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !_activeSelf) return;
     GetComponents<T>(out);
-    for (auto& c : _children) c->GetComponentsInChildren<T>(out, includeInactive);
+    for (auto& c : _children)
+        c->GetComponentsInChildren<T>(out, includeInactive);
 }
 
-template <class T>
-T* GameObject::GetComponentInParent() const {
+template <class T> T* GameObject::GetComponentInParent() const {
     for (const GameObject* o = this; o; o = o->_parent)
         if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
 }
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return _gameObject->GetComponent<T>();
 }
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return _gameObject->GetComponentInChildren<T>(includeInactive);
 }
-template <class T>
-T* Component::GetComponentInParent() const {
+template <class T> T* Component::GetComponentInParent() const {
     return _gameObject->GetComponentInParent<T>();
 }
-template <class T>
-void Component::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+template <class T> void Component::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     _gameObject->GetComponentsInChildren<T>(out, includeInactive);
 }
 

@@ -12,8 +12,7 @@ class Object;
 
 void ReportGuardFailure(const Object* who, const char* call, const char* what);
 
-template <class F>
-bool Guarded(const Object* who, const char* call, F&& f) {
+template <class F> bool Guarded(const Object* who, const char* call, F&& f) {
     try {
         std::forward<F>(f)();
         return true;

@@ -24,23 +24,38 @@ void Write(LogLevel level, std::string_view text) {
     State& s = S();
     LogLine line{level, std::string(text)};
     if (s.echo) {
-        const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* tag = level == LogLevel::Error     ? "error: "
+                          : level == LogLevel::Warning ? "warning: "
+                                                       : "";
         std::fprintf(stderr, "%s%s\n", tag, line.text.c_str());
     }
     if (s.lines.size() >= MAX_LINES) s.lines.erase(s.lines.begin(), s.lines.begin() + MAX_LINES / 2);
     s.lines.push_back(line);
     auto sinks = s.sinks; // a sink may remove itself
-    for (auto& [id, sink] : sinks) sink(line);
+    for (auto& [id, sink] : sinks)
+        sink(line);
 }
 
-void Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
-const std::vector<LogLine>& Lines() { return S().lines; }
-void ClearLines() { S().lines.clear(); }
+const std::vector<LogLine>& Lines() {
+    return S().lines;
+}
+void ClearLines() {
+    S().lines.clear();
+}
 
-bool Contains(std::string_view fragment) { return Count(fragment) > 0; }
+bool Contains(std::string_view fragment) {
+    return Count(fragment) > 0;
+}
 int Count(std::string_view fragment) {
     int n = 0;
     for (auto& l : S().lines)
@@ -61,6 +76,8 @@ void RemoveSink(int id) {
             return;
         }
 }
-void SetEcho(bool echo) { S().echo = echo; }
+void SetEcho(bool echo) {
+    S().echo = echo;
+}
 
 } // namespace es::Log

@@ -54,20 +54,38 @@ inline Color Lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
-inline Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
-inline float Magnitude(Vec3 v) { return glm::length(v); }
-inline float SqrMagnitude(Vec3 v) { return glm::dot(v, v); }
-inline float Distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
+inline float Magnitude(Vec3 v) {
+    return glm::length(v);
+}
+inline float SqrMagnitude(Vec3 v) {
+    return glm::dot(v, v);
+}
+inline float Distance(Vec3 a, Vec3 b) {
+    return glm::length(a - b);
+}
 // Unit vector, or zero for a vector too short to have a direction.
 inline Vec3 Normalized(Vec3 v) {
     float m = glm::length(v);
@@ -102,12 +120,16 @@ inline float Angle(Vec3 a, Vec3 b) {
 
 namespace Q {
 inline const Quat identity{1, 0, 0, 0};
-inline Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * Deg2Rad, Normalized(axis)); }
+inline Quat AngleAxis(float degrees, Vec3 axis) {
+    return glm::angleAxis(degrees * Deg2Rad, Normalized(axis));
+}
 // Degrees, applied z first, then x, then y.
 inline Quat Euler(float x, float y, float z) {
     return AngleAxis(y, V3::up) * AngleAxis(x, V3::right) * AngleAxis(z, V3::forward);
 }
-inline Quat Euler(Vec3 e) { return Euler(e.x, e.y, e.z); }
+inline Quat Euler(Vec3 e) {
+    return Euler(e.x, e.y, e.z);
+}
 // Euler angles in degrees (each 0..360) that Euler() turns back into `q`.
 Vec3 ToEuler(Quat q);
 // Rotation that maps +z to `forward` and keeps `up` as close to up as it can.
@@ -116,10 +138,16 @@ inline float Angle(Quat a, Quat b) {
     float d = std::min(std::fabs(glm::dot(a, b)), 1.0f);
     return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Rad2Deg;
 }
-inline Quat Slerp(Quat a, Quat b, float t) { return glm::slerp(a, b, Clamp01(t)); }
-inline Quat SlerpUnclamped(Quat a, Quat b, float t) { return glm::slerp(a, b, t); }
+inline Quat Slerp(Quat a, Quat b, float t) {
+    return glm::slerp(a, b, Clamp01(t));
+}
+inline Quat SlerpUnclamped(Quat a, Quat b, float t) {
+    return glm::slerp(a, b, t);
+}
 Quat RotateTowards(Quat from, Quat to, float maxDegrees);
-inline Quat Inverse(Quat q) { return glm::inverse(q); }
+inline Quat Inverse(Quat q) {
+    return glm::inverse(q);
+}
 } // namespace Q
 
 // Bounds as centre and half-extents.
@@ -130,7 +158,9 @@ struct Bounds {
     Vec3 max() const { return center + extents; }
     Vec3 size() const { return extents * 2.0f; }
     static Bounds FromMinMax(Vec3 mn, Vec3 mx) { return {(mn + mx) * 0.5f, (mx - mn) * 0.5f}; }
-    void Encapsulate(const Bounds& b) { *this = FromMinMax(glm::min(min(), b.min()), glm::max(max(), b.max())); }
+    void Encapsulate(const Bounds& b) {
+        *this = FromMinMax(glm::min(min(), b.min()), glm::max(max(), b.max()));
+    }
     bool Contains(Vec3 p) const {
         Vec3 d = glm::abs(p - center);
         return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;

@@ -4,7 +4,9 @@ namespace es::Random {
 namespace {
 // xoshiro128** seeded through splitmix64: small, fast and the same on every platform.
 uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x12345678u};
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 } // namespace
 
 void InitState(uint64_t seed) {
@@ -35,9 +37,13 @@ int Range(int a, int b) {
     return static_cast<int>(a + static_cast<int64_t>((static_cast<uint64_t>(NextUInt()) * span) >> 32));
 }
 
-float value() { return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1); }
+float value() {
+    return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
-float Range(float a, float b) { return a + (b - a) * value(); }
+float Range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 Vec3 insideUnitSphere() {
     for (;;) {

@@ -14,14 +14,12 @@ namespace es {
 
 [[noreturn]] void ThrowNullReference(const char* typeName);
 
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Set(p); }
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) {
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> Ref(const Ref<U>& other) {
         Set(other.Get());
     }
 
@@ -34,17 +32,13 @@ public:
 
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator!=(std::nullptr_t) const { return Get() != nullptr; }
-    template <class U>
-    bool operator==(const Ref<U>& o) const {
+    template <class U> bool operator==(const Ref<U>& o) const {
         return static_cast<const Object*>(Get()) == static_cast<const Object*>(o.Get());
     }
     bool operator==(const T* p) const { return Get() == p; }
 
     // Ref to a derived type, empty when the target is not one.
-    template <class U>
-    Ref<U> As() const {
-        return Ref<U>(dynamic_cast<U*>(Get()));
-    }
+    template <class U> Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(Get())); }
 
     void Reset() { _ptr = nullptr; }
 

@@ -24,7 +24,7 @@ enum class WaitKind : uint8_t { None, Seconds, RealSeconds, NextFrame, EndOfFram
 
 struct RoutineState {
     WaitKind wait = WaitKind::None;
-    double until = 0;          // for the timed waits
+    double until = 0; // for the timed waits
     int64_t frameRequested = 0;
     std::coroutine_handle<> child; // for WaitKind::Child
     bool done = false;
@@ -35,7 +35,9 @@ public:
     struct promise_type {
         RoutineState state;
         std::coroutine_handle<> continuation;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept {
             state.done = true;
@@ -65,8 +67,7 @@ public:
     // Awaiting a routine runs it as a child of the awaiting one.
     bool await_ready() const noexcept { return !_h; }
     // The scheduler adopts the child handle after the parent suspends.
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> parent) {
+    template <class P> void await_suspend(std::coroutine_handle<P> parent) {
         parent.promise().state.wait = WaitKind::Child;
         parent.promise().state.child = Release();
     }
@@ -105,10 +106,20 @@ struct FrameWait {
     void await_resume() const noexcept {}
 };
 
-inline TimedWait WaitForSeconds(double seconds) { return {seconds, false}; }
-inline TimedWait WaitForSecondsRealtime(double seconds) { return {seconds, true}; }
-inline FrameWait NextFrame() { return {WaitKind::NextFrame}; }
-inline FrameWait EndOfFrame() { return {WaitKind::EndOfFrame}; }
-inline FrameWait WaitForFixedUpdate() { return {WaitKind::FixedUpdate}; }
+inline TimedWait WaitForSeconds(double seconds) {
+    return {seconds, false};
+}
+inline TimedWait WaitForSecondsRealtime(double seconds) {
+    return {seconds, true};
+}
+inline FrameWait NextFrame() {
+    return {WaitKind::NextFrame};
+}
+inline FrameWait EndOfFrame() {
+    return {WaitKind::EndOfFrame};
+}
+inline FrameWait WaitForFixedUpdate() {
+    return {WaitKind::FixedUpdate};
+}
 
 } // namespace es

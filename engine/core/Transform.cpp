@@ -11,7 +11,8 @@ namespace es {
 void Transform::MarkDirty() {
     _dirty = true;
     ++_changeStamp;
-    for (auto& c : gameObject()->_children) c->_transform->MarkDirty();
+    for (auto& c : gameObject()->_children)
+        c->_transform->MarkDirty();
 }
 
 void Transform::localPosition(Vec3 p) {
@@ -38,7 +39,9 @@ const Mat4& Transform::localToWorldMatrix() const {
     return _world;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 
 void Transform::position(Vec3 p) {
     Transform* par = parent();
@@ -48,7 +51,8 @@ void Transform::position(Vec3 p) {
 
 Quat Transform::rotation() const {
     Quat q = _localRotation;
-    for (Transform* p = parent(); p; p = p->parent()) q = p->_localRotation * q;
+    for (Transform* p = parent(); p; p = p->parent())
+        q = p->_localRotation * q;
     return q;
 }
 
@@ -65,15 +69,20 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = _localScale;
-    for (Transform* p = parent(); p; p = p->parent()) s *= p->_localScale;
+    for (Transform* p = parent(); p; p = p->parent())
+        s *= p->_localScale;
     return s;
 }
 
-Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
+Vec3 Transform::TransformPoint(Vec3 p) const {
+    return Vec3(localToWorldMatrix() * Vec4(p, 1));
+}
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
     return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1));
 }
-Vec3 Transform::TransformVector(Vec3 v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0)); }
+Vec3 Transform::TransformVector(Vec3 v) const {
+    return Vec3(localToWorldMatrix() * Vec4(v, 0));
+}
 
 void Transform::Translate(Vec3 delta, Space relativeTo) {
     position(position() + (relativeTo == Space::Self ? rotation() * delta : delta));
@@ -106,11 +115,14 @@ Transform* Transform::parent() const {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (Transform* p = t->parent()) t = p;
+    while (Transform* p = t->parent())
+        t = p;
     return const_cast<Transform*>(t);
 }
 
-int Transform::childCount() const { return gameObject()->ChildCount(); }
+int Transform::childCount() const {
+    return gameObject()->ChildCount();
+}
 
 Transform* Transform::GetChild(int index) const {
     GameObject* c = gameObject()->Child(index);
@@ -169,7 +181,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject* np = newParent ? newParent->gameObject() : nullptr;
     if (np == go->_parent) return;
     ES_ASSERT(!newParent || !newParent->IsChildOf(this), "SetParent would make an object its own ancestor");
-    ES_ASSERT(!np || np->_world == go->_world, "SetParent cannot move an object between a template and a world");
+    ES_ASSERT(!np || np->_world == go->_world,
+              "SetParent cannot move an object between a template and a world");
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();

@@ -74,7 +74,8 @@ const TypeInfo* Find(std::string_view name) {
 
 std::vector<const TypeInfo*> All() {
     std::vector<const TypeInfo*> v;
-    for (auto& [n, t] : Names()) v.push_back(t);
+    for (auto& [n, t] : Names())
+        v.push_back(t);
     return v;
 }
 } // namespace TypeRegistry

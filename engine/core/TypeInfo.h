@@ -47,9 +47,9 @@ struct TypeInfo {
     std::string name;
     const TypeInfo* base = nullptr;
     uint32_t hooks = 0;
-    Component* (*create)() = nullptr;              // null for abstract or non-component types
-    void* (*fromComponent)(Component*) = nullptr;  // component -> object of this type
-    void* (*createStruct)() = nullptr;             // plain structs: new, and destroyStruct
+    Component* (*create)() = nullptr;             // null for abstract or non-component types
+    void* (*fromComponent)(Component*) = nullptr; // component -> object of this type
+    void* (*createStruct)() = nullptr;            // plain structs: new, and destroyStruct
     void (*destroyStruct)(void*) = nullptr;
     void (*reflect)(TypeInfo&) = nullptr;
     bool isComponent = false;
@@ -74,14 +74,11 @@ private:
 
 // Collects the fields and messages of T. Its member templates are defined in
 // engine/content/Reflect.h, which only the sources that define Reflect functions include.
-template <class T>
-class Reflector {
+template <class T> class Reflector {
 public:
     explicit Reflector(TypeInfo& info) : _info(info) {}
-    template <class F, class C>
-    void Field(const char* name, F C::*member);
-    template <class C>
-    void Message(const char* name, void (C::*method)());
+    template <class F, class C> void Field(const char* name, F C::*member);
+    template <class C> void Message(const char* name, void (C::*method)());
     TypeInfo& Info() { return _info; }
 
 private:
@@ -89,15 +86,12 @@ private:
 };
 
 namespace detail {
-template <class T>
-uint32_t HookMaskOf();
-template <class T>
-TypeInfo MakeTypeInfo();
+template <class T> uint32_t HookMaskOf();
+template <class T> TypeInfo MakeTypeInfo();
 } // namespace detail
 
 // The one TypeInfo of T (created on first use; named by ES_REGISTER_COMPONENT / ES_REGISTER_STRUCT).
-template <class T>
-TypeInfo& TypeOf() {
+template <class T> TypeInfo& TypeOf() {
     static TypeInfo info = detail::MakeTypeInfo<T>();
     return info;
 }
@@ -116,8 +110,7 @@ std::vector<const TypeInfo*> All();
 
 namespace es::detail {
 
-template <class T>
-uint32_t HookMaskOf() {
+template <class T> uint32_t HookMaskOf() {
     if constexpr (std::is_base_of_v<Behaviour, T>) {
         uint32_t m = 0;
         if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= HOOK_FIXED_UPDATE;
@@ -129,8 +122,7 @@ uint32_t HookMaskOf() {
     }
 }
 
-template <class T>
-TypeInfo MakeTypeInfo() {
+template <class T> TypeInfo MakeTypeInfo() {
     TypeInfo t;
     t.name = typeid(T).name();
     t.hooks = HookMaskOf<T>();
@@ -143,7 +135,7 @@ TypeInfo MakeTypeInfo() {
         t.createStruct = []() -> void* { return new T(); };
         t.destroyStruct = [](void* p) { delete static_cast<T*>(p); };
     }
-    if constexpr (requires(Reflector<T>& r) { T::Reflect(r); }) {
+    if constexpr (requires(Reflector<T> & r) { T::Reflect(r); }) {
         t.reflect = [](TypeInfo& info) {
             Reflector<T> r(info);
             T::Reflect(r);

@@ -16,11 +16,17 @@ constexpr uint32_t LIST_BITS[3] = {HOOK_FIXED_UPDATE, HOOK_UPDATE, HOOK_LATE_UPD
 } // namespace
 
 namespace detail {
-int64_t CurrentFrame() { return Time::frameCount; }
-double CurrentTime(bool real) { return real ? Time::unscaledTime : Time::time; }
+int64_t CurrentFrame() {
+    return Time::frameCount;
+}
+double CurrentTime(bool real) {
+    return real ? Time::unscaledTime : Time::time;
+}
 } // namespace detail
 
-World* World::Current() { return gCurrent; }
+World* World::Current() {
+    return gCurrent;
+}
 
 World::World() {
     _previous = gCurrent;
@@ -37,7 +43,8 @@ World::World() {
 World::~World() {
     Clear();
     // Services go newest first, after every object.
-    while (!_services.empty()) _services.pop_back();
+    while (!_services.empty())
+        _services.pop_back();
     _serviceIndex.clear();
     for (auto& r : _routines)
         if (r.handle) r.handle.destroy();
@@ -45,7 +52,9 @@ World::~World() {
     if (gCurrent == this) gCurrent = _previous;
 }
 
-int64_t World::FrameCount() const { return Time::frameCount; }
+int64_t World::FrameCount() const {
+    return Time::frameCount;
+}
 
 // ---- objects ------------------------------------------------------------------------------------
 
@@ -91,7 +100,8 @@ void World::AdoptRoots(std::vector<std::unique_ptr<GameObject>> roots) {
         _roots.push_back(std::move(r));
     }
     for (auto& a : added)
-        if (GameObject* go = a.Get(); go && go->_activeSelf && !go->_activeInHierarchy) OnHierarchyActivated(go);
+        if (GameObject* go = a.Get(); go && go->_activeSelf && !go->_activeInHierarchy)
+            OnHierarchyActivated(go);
 }
 
 std::unique_ptr<GameObject> World::DetachObject(GameObject* go) {
@@ -136,7 +146,8 @@ void World::OnHierarchyActivated(GameObject* root) {
     for (GameObject* o : became) {
         Ref<GameObject> keep(o);
         comps.clear();
-        for (auto& c : o->_components) comps.emplace_back(c.get());
+        for (auto& c : o->_components)
+            comps.emplace_back(c.get());
         for (auto& c : comps) {
             if (!keep || !o->_activeInHierarchy) break;
             if (Component* raw = c.Get()) ActivateComponent(raw);
@@ -161,7 +172,8 @@ void World::OnHierarchyDeactivated(GameObject* root, bool destroying) {
             if (o->_activeInHierarchy) became.push_back(o);
         },
         true);
-    for (GameObject* o : became) o->_activeInHierarchy = false;
+    for (GameObject* o : became)
+        o->_activeInHierarchy = false;
     for (GameObject* o : became)
         for (size_t i = 0; i < o->_components.size(); ++i)
             if (auto* b = dynamic_cast<Behaviour*>(o->_components[i].get())) {
@@ -230,9 +242,15 @@ void World::RunList(int l, const char* call) {
         Behaviour* b = list[i];
         if (!b) continue;
         switch (l) {
-        case LIST_FIXED: Guarded(b, call, [b] { b->FixedUpdate(); }); break;
-        case LIST_UPDATE: Guarded(b, call, [b] { b->Update(); }); break;
-        default: Guarded(b, call, [b] { b->LateUpdate(); }); break;
+        case LIST_FIXED:
+            Guarded(b, call, [b] { b->FixedUpdate(); });
+            break;
+        case LIST_UPDATE:
+            Guarded(b, call, [b] { b->Update(); });
+            break;
+        default:
+            Guarded(b, call, [b] { b->LateUpdate(); });
+            break;
         }
     }
     if (_listDirty[l]) {
@@ -365,8 +383,10 @@ void World::RunRoutine(size_t index) {
             size_t pi;
             if (RoutineEntry* p = FindRoutine(parent, &pi)) {
                 p->waitingOn = 0;
-                if (ok) RunRoutine(pi);
-                else KillRoutine(pi);
+                if (ok)
+                    RunRoutine(pi);
+                else
+                    KillRoutine(pi);
             }
         }
         return;
@@ -437,9 +457,14 @@ void World::ResumeRoutines(WaitKind phase) {
             else if (st.wait == WaitKind::NextFrame || st.wait == WaitKind::None)
                 ready = frame > st.frameRequested;
             break;
-        case WaitKind::EndOfFrame: ready = st.wait == WaitKind::EndOfFrame; break;
-        case WaitKind::FixedUpdate: ready = st.wait == WaitKind::FixedUpdate; break;
-        default: break;
+        case WaitKind::EndOfFrame:
+            ready = st.wait == WaitKind::EndOfFrame;
+            break;
+        case WaitKind::FixedUpdate:
+            ready = st.wait == WaitKind::FixedUpdate;
+            break;
+        default:
+            break;
         }
         if (ready) RunRoutine(i);
     }
@@ -453,9 +478,9 @@ void World::CompactRoutines() {
 // ---- timers -------------------------------------------------------------------------------------
 
 void World::AddTimer(Behaviour* owner, std::string_view message, float delay, float interval) {
-    ES_ASSERT(owner->Type().FindMessage(message),
-              "Invoke names '" + std::string(message) + "', which " + owner->Type().name +
-                  " does not declare with Reflector::Message");
+    ES_ASSERT(owner->Type().FindMessage(message), "Invoke names '" + std::string(message) + "', which " +
+                                                      owner->Type().name +
+                                                      " does not declare with Reflector::Message");
     _timers.push_back({Ref<Behaviour>(owner), std::string(message), Time::time + std::max(0.0f, delay),
                        interval, Time::frameCount});
 }
@@ -563,11 +588,13 @@ void World::DestroyNow(Object* target) {
 }
 
 void World::Clear() {
-    for (auto& r : _roots) Destroy(r.get());
+    for (auto& r : _roots)
+        Destroy(r.get());
     ProcessDestroys(true);
     _roots.clear();
     _pendingStart.clear();
-    for (auto& l : _lists) l.clear();
+    for (auto& l : _lists)
+        l.clear();
 }
 
 void World::Quit() {

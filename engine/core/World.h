@@ -49,16 +49,15 @@ public:
     // ---- objects
     GameObject* CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
     // Takes a loose (inert) tree into the world under `parent` (or as a new root) and activates it.
-    GameObject* Adopt(std::unique_ptr<GameObject> root, Transform* parent = nullptr, bool worldPositionStays = false);
+    GameObject* Adopt(std::unique_ptr<GameObject> root, Transform* parent = nullptr,
+                      bool worldPositionStays = false);
     // Takes several loose trees as new roots: all are in the world before the first Awake runs.
     void AdoptRoots(std::vector<std::unique_ptr<GameObject>> roots);
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return _roots; }
     // First object with this name among roots and their descendants (active ones only unless asked).
     GameObject* Find(std::string_view name, bool includeInactive = false) const;
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const;
-    template <class T>
-    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
 
     // Deferred destruction; a delay counts game time.
     void Destroy(Object* target, float delay = 0);
@@ -77,10 +76,8 @@ public:
     using StageId = uint64_t;
     StageId AddStage(Stage stage, std::function<void()> fn, int order = 0);
     void RemoveStage(StageId id);
-    template <class T>
-    T& Service();
-    template <class T>
-    T* FindService() const;
+    template <class T> T& Service();
+    template <class T> T* FindService() const;
 
     // ---- deferred work used by Behaviour
     RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
@@ -165,12 +162,13 @@ private:
 
 // Destroys through the target's world (or deletes nothing for inert objects; see World::Destroy).
 void Destroy(Object* target, float delay = 0);
-inline void Destroy(GameObject* target, float delay = 0) { Destroy(static_cast<Object*>(target), delay); }
+inline void Destroy(GameObject* target, float delay = 0) {
+    Destroy(static_cast<Object*>(target), delay);
+}
 
 // ---- templates ----------------------------------------------------------------------------------
 
-template <class T>
-T& World::Service() {
+template <class T> T& World::Service() {
     auto it = _serviceIndex.find(std::type_index(typeid(T)));
     if (it != _serviceIndex.end()) return *static_cast<T*>(it->second);
     auto s = std::make_unique<T>(*this);
@@ -180,22 +178,20 @@ T& World::Service() {
     return *raw;
 }
 
-template <class T>
-T* World::FindService() const {
+template <class T> T* World::FindService() const {
     auto it = _serviceIndex.find(std::type_index(typeid(T)));
     return it == _serviceIndex.end() ? nullptr : static_cast<T*>(it->second);
 }
 
-template <class T>
-T* World::FindObjectOfType(bool includeInactive) const {
+template <class T> T* World::FindObjectOfType(bool includeInactive) const {
     for (auto& r : _roots)
         if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
 
-template <class T>
-void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
-    for (auto& r : _roots) r->GetComponentsInChildren<T>(out, includeInactive);
+template <class T> void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+    for (auto& r : _roots)
+        r->GetComponentsInChildren<T>(out, includeInactive);
 }
 
 } // namespace es

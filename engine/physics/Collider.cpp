@@ -51,7 +51,9 @@ void Collider::material(const PhysicMaterial& m) {
     ShapeChanged();
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return _node && _node->body ? _node->body->owner : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return _node && _node->body ? _node->body->owner : nullptr;
+}
 
 Bounds Collider::bounds() const {
     if (!_node) return {transform()->position(), Vec3(0)};

@@ -15,9 +15,9 @@ class Rigidbody;
 class Transform;
 
 struct ContactPoint {
-    Vec3 point{0};           // world space, midway between the two surfaces
-    Vec3 normal{0};          // unit, pointing from the other collider towards this one
-    float separation = 0;    // metres; negative while the shapes overlap
+    Vec3 point{0};        // world space, midway between the two surfaces
+    Vec3 normal{0};       // unit, pointing from the other collider towards this one
+    float separation = 0; // metres; negative while the shapes overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };

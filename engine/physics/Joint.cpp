@@ -41,6 +41,8 @@ void Joint::OnDisable() {
     if (_node) _world->impl().RemoveJoint(_node);
 }
 
-bool Joint::IsBuilt() const { return _node && _node->constraint != nullptr; }
+bool Joint::IsBuilt() const {
+    return _node && _node->constraint != nullptr;
+}
 
 } // namespace es

@@ -11,8 +11,7 @@
 
 namespace es {
 
-template <class T>
-class Reflector;
+template <class T> class Reflector;
 class Rigidbody;
 class PhysicsWorld;
 namespace physics_detail {
@@ -25,8 +24,8 @@ public:
     ~Joint() override;
 
     Ref<Rigidbody> connectedBody;
-    Vec3 anchor{0};           // in this object's local space
-    Vec3 axis{1, 0, 0};       // twist axis, this object's local space
+    Vec3 anchor{0};     // in this object's local space
+    Vec3 axis{1, 0, 0}; // twist axis, this object's local space
 
     // True while the joint holds its two bodies.
     bool IsBuilt() const;

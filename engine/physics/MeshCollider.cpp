@@ -8,7 +8,8 @@
 
 namespace es {
 
-std::shared_ptr<PhysicsMesh> PhysicsMesh::LoadAsset(const std::string& file, const std::string& resourcePath) {
+std::shared_ptr<PhysicsMesh> PhysicsMesh::LoadAsset(const std::string& file,
+                                                    const std::string& resourcePath) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(resourcePath, "", "a readable mesh file");
     std::stringstream ss;
@@ -25,18 +26,22 @@ std::shared_ptr<PhysicsMesh> PhysicsMesh::LoadAsset(const std::string& file, con
     for (size_t i = 0; i < pos->size(); i += 3) {
         if (!(*pos)[i].is_number() || !(*pos)[i + 1].is_number() || !(*pos)[i + 2].is_number())
             throw ContentError(resourcePath, "/positions/" + std::to_string(i), "a number");
-        mesh->positions.emplace_back((*pos)[i].get<float>(), (*pos)[i + 1].get<float>(), (*pos)[i + 2].get<float>());
+        mesh->positions.emplace_back((*pos)[i].get<float>(), (*pos)[i + 1].get<float>(),
+                                     (*pos)[i + 2].get<float>());
     }
     for (size_t i = 0; i < idx->size(); ++i) {
         const Json& e = (*idx)[i];
         if (!e.is_number_unsigned() || e.get<uint64_t>() >= mesh->positions.size())
-            throw ContentError(resourcePath, "/indices/" + std::to_string(i), "an index of one of the positions");
+            throw ContentError(resourcePath, "/indices/" + std::to_string(i),
+                               "an index of one of the positions");
         mesh->indices.push_back(e.get<uint32_t>());
     }
     return mesh;
 }
 
-void MeshCollider::Reflect(Reflector<MeshCollider>& r) { r.Field("sharedMesh", &MeshCollider::_sharedMesh); }
+void MeshCollider::Reflect(Reflector<MeshCollider>& r) {
+    r.Field("sharedMesh", &MeshCollider::_sharedMesh);
+}
 ES_REGISTER_COMPONENT(MeshCollider, es::Collider)
 
 void MeshCollider::sharedMesh(std::shared_ptr<PhysicsMesh> mesh) {

@@ -24,7 +24,8 @@ int OverlapSphereNonAlloc(Vec3 centre, float radius, Collider** results, int cap
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, LayerMask mask = LayerMask::Everything(),
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity(),
+bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
+             float maxDistance = std::numeric_limits<float>::infinity(),
              LayerMask mask = DefaultRaycastLayers,
              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = std::numeric_limits<float>::infinity(),

@@ -18,12 +18,24 @@
 
 namespace es::physics_detail {
 
-inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
-inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-inline bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-inline bool Finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+inline btVector3 ToBt(Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(Quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool Finite(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 struct BodyNode;
 struct ColliderNode;
@@ -77,8 +89,8 @@ struct BodyNode {
     bool detect = true;
     bool inWorld = false;
     bool compoundDirty = true;
-    bool moved = false;     // kinematic body moved by MovePosition this step
-    Vec3 preVelocity{0};    // linear velocity just before the last step
+    bool moved = false;  // kinematic body moved by MovePosition this step
+    Vec3 preVelocity{0}; // linear velocity just before the last step
     btTransform lastGood = btTransform::getIdentity();
 };
 
@@ -91,7 +103,9 @@ struct JointNode {
     bool dirty = true;
 };
 
-inline GameObject* BodyObject(const ColliderNode& n) { return n.body ? n.body->owner->gameObject() : nullptr; }
+inline GameObject* BodyObject(const ColliderNode& n) {
+    return n.body ? n.body->owner->gameObject() : nullptr;
+}
 
 // Reaches the components' private state.
 struct Access {
@@ -142,7 +156,14 @@ struct PairState {
     bool trigger;
 };
 
-enum class NoticeKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+enum class NoticeKind {
+    TriggerEnter,
+    TriggerStay,
+    TriggerExit,
+    CollisionEnter,
+    CollisionStay,
+    CollisionExit
+};
 
 struct Notice {
     NoticeKind kind;
@@ -169,7 +190,7 @@ struct PhysicsWorld::Impl {
     Vec3 gravity{0, -9.81f, 0};
     int steps = 0;
 
-    std::vector<std::unique_ptr<physics_detail::BodyNode>> bodies;       // creation order
+    std::vector<std::unique_ptr<physics_detail::BodyNode>> bodies;        // creation order
     std::vector<std::unique_ptr<physics_detail::ColliderNode>> colliders; // creation order
     std::vector<std::unique_ptr<physics_detail::JointNode>> joints;
     bool structureDirty = true;

@@ -18,7 +18,8 @@ ColliderNode* NodeOf(const btCollisionObject* o, int childIndex) {
     auto* x = static_cast<Proxy*>(o->getUserPointer());
     if (!x) return nullptr;
     if (x->single) return x->single;
-    if (!x->body || childIndex < 0 || childIndex >= static_cast<int>(x->body->children.size())) return nullptr;
+    if (!x->body || childIndex < 0 || childIndex >= static_cast<int>(x->body->children.size()))
+        return nullptr;
     return x->body->children[childIndex];
 }
 
@@ -28,9 +29,13 @@ Vec3 VelocityOf(const ColliderNode* n) {
     return n->body->preVelocity;
 }
 
-bool IsDynamic(const ColliderNode* n) { return n->body && !n->body->kinematic; }
+bool IsDynamic(const ColliderNode* n) {
+    return n->body && !n->body->kinematic;
+}
 
-bool Less(uint64_t a0, uint64_t b0, uint64_t a1, uint64_t b1) { return a0 < a1 || (a0 == a1 && b0 < b1); }
+bool Less(uint64_t a0, uint64_t b0, uint64_t a1, uint64_t b1) {
+    return a0 < a1 || (a0 == a1 && b0 < b1);
+}
 
 void FillOther(Collision& c, Collider* other) {
     c.collider = other;
@@ -42,7 +47,8 @@ void FillOther(Collision& c, Collider* other) {
 } // namespace
 
 const ContactPoint& Collision::GetContact(int index) const {
-    ES_ASSERT(index >= 0 && index < contactCount, "GetContact was asked for an index outside 0..contactCount-1");
+    ES_ASSERT(index >= 0 && index < contactCount,
+              "GetContact was asked for an index outside 0..contactCount-1");
     return contacts[index];
 }
 
@@ -81,11 +87,23 @@ void PhysicsWorld::Impl::CollectNotices() {
             if (!n0 || !n1 || n0 == n1) continue;
             RawContact r;
             if (n0->serial < n1->serial) {
-                r = {n0->serial, n1->serial, n0, n1, FromBt(pt.getPositionWorldOnA()),
-                     FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB), pt.getDistance()};
+                r = {n0->serial,
+                     n1->serial,
+                     n0,
+                     n1,
+                     FromBt(pt.getPositionWorldOnA()),
+                     FromBt(pt.getPositionWorldOnB()),
+                     FromBt(pt.m_normalWorldOnB),
+                     pt.getDistance()};
             } else {
-                r = {n1->serial, n0->serial, n1, n0, FromBt(pt.getPositionWorldOnB()),
-                     FromBt(pt.getPositionWorldOnA()), -FromBt(pt.m_normalWorldOnB), pt.getDistance()};
+                r = {n1->serial,
+                     n0->serial,
+                     n1,
+                     n0,
+                     FromBt(pt.getPositionWorldOnB()),
+                     FromBt(pt.getPositionWorldOnA()),
+                     -FromBt(pt.m_normalWorldOnB),
+                     pt.getDistance()};
             }
             raw.push_back(r);
         }
@@ -100,9 +118,14 @@ void PhysicsWorld::Impl::CollectNotices() {
     pendingExits.clear();
     nextPairs.clear();
 
-    auto emit = [&](NoticeKind kind, ColliderNode* self, ColliderNode* other, size_t from, size_t to, bool selfIsA) {
-        Notice n{kind, self->ref, other->ref, Ref<GameObject>(self->owner->gameObject()),
-                 Ref<GameObject>(BodyObject(*self)), -1};
+    auto emit = [&](NoticeKind kind, ColliderNode* self, ColliderNode* other, size_t from, size_t to,
+                    bool selfIsA) {
+        Notice n{kind,
+                 self->ref,
+                 other->ref,
+                 Ref<GameObject>(self->owner->gameObject()),
+                 Ref<GameObject>(BodyObject(*self)),
+                 -1};
         if (kind == NoticeKind::CollisionEnter || kind == NoticeKind::CollisionStay) {
             if (collisionsUsed == static_cast<int>(collisionPool.size())) collisionPool.emplace_back();
             Collision& c = collisionPool[collisionsUsed];
@@ -129,7 +152,8 @@ void PhysicsWorld::Impl::CollectNotices() {
     size_t k = 0;
     while (k < raw.size() || pi < pairs.size()) {
         size_t to = k;
-        while (to < raw.size() && raw[to].a == raw[k].a && raw[to].b == raw[k].b) ++to;
+        while (to < raw.size() && raw[to].a == raw[k].a && raw[to].b == raw[k].b)
+            ++to;
         bool haveGroup = k < raw.size();
         bool havePrev = pi < pairs.size();
         bool prevFirst = havePrev && (!haveGroup || Less(pairs[pi].a, pairs[pi].b, raw[k].a, raw[k].b));
@@ -190,14 +214,24 @@ void PhysicsWorld::Impl::DeliverNotices() {
                 Behaviour* b = r.Get();
                 if (!b || !b->gameObject()->activeInHierarchy()) continue;
                 switch (n.kind) {
-                case NoticeKind::TriggerEnter: Guarded(b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); }); break;
-                case NoticeKind::TriggerStay: Guarded(b, "OnTriggerStay", [&] { b->OnTriggerStay(other); }); break;
-                case NoticeKind::TriggerExit: Guarded(b, "OnTriggerExit", [&] { b->OnTriggerExit(other); }); break;
+                case NoticeKind::TriggerEnter:
+                    Guarded(b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); });
+                    break;
+                case NoticeKind::TriggerStay:
+                    Guarded(b, "OnTriggerStay", [&] { b->OnTriggerStay(other); });
+                    break;
+                case NoticeKind::TriggerExit:
+                    Guarded(b, "OnTriggerExit", [&] { b->OnTriggerExit(other); });
+                    break;
                 case NoticeKind::CollisionEnter:
                     Guarded(b, "OnCollisionEnter", [&] { b->OnCollisionEnter(*col); });
                     break;
-                case NoticeKind::CollisionStay: Guarded(b, "OnCollisionStay", [&] { b->OnCollisionStay(*col); }); break;
-                case NoticeKind::CollisionExit: Guarded(b, "OnCollisionExit", [&] { b->OnCollisionExit(*col); }); break;
+                case NoticeKind::CollisionStay:
+                    Guarded(b, "OnCollisionStay", [&] { b->OnCollisionStay(*col); });
+                    break;
+                case NoticeKind::CollisionExit:
+                    Guarded(b, "OnCollisionExit", [&] { b->OnCollisionExit(*col); });
+                    break;
                 }
             }
         }

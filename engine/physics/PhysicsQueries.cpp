@@ -1,6 +1,6 @@
 // Sphere-overlap and ray queries: broadphase candidates, then an exact test per collider.
-#include "engine/physics/Physics.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsInternal.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -35,9 +35,11 @@ struct OverlapCollector : btDbvt::ICollide {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         auto* x = o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr;
         if (!x) return;
-        if (x->single) Test(x->single);
+        if (x->single)
+            Test(x->single);
         else if (x->body)
-            for (ColliderNode* c : x->body->children) Test(c);
+            for (ColliderNode* c : x->body->children)
+                Test(c);
     }
 };
 
@@ -65,8 +67,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
             if (i >= 0 && i < static_cast<int>(x->body->children.size())) n = x->body->children[i];
         }
         if (!n || !impl->Passes(*n, mask, q)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RaycastHit h;
         h.point = FromBt(from.lerp(to, r.m_hitFraction));
         h.normal = Normalized(FromBt(normal));
@@ -106,18 +109,21 @@ int PhysicsWorld::Impl::Overlap(Vec3 centre, float radius, LayerMask mask, Query
     collect.mask = mask;
     collect.q = q;
     btDbvtVolume vol = btDbvtVolume::FromMM(ToBt(centre - Vec3(radius)), ToBt(centre + Vec3(radius)));
-    for (auto& set : broadphase->m_sets) set.collideTVNoStackAlloc(set.m_root, vol, stack, collect);
+    for (auto& set : broadphase->m_sets)
+        set.collideTVNoStackAlloc(set.m_root, vol, stack, collect);
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.node->serial < b.node->serial;
     });
     return static_cast<int>(candidates.size());
 }
 
-int PhysicsWorld::OverlapSphereNonAlloc(Vec3 centre, float radius, Collider** results, int capacity, LayerMask mask,
-                                        QueryTriggerInteraction triggers) {
-    ES_ASSERT(capacity >= 0 && (results || capacity == 0), "OverlapSphereNonAlloc needs a buffer of `capacity` slots");
+int PhysicsWorld::OverlapSphereNonAlloc(Vec3 centre, float radius, Collider** results, int capacity,
+                                        LayerMask mask, QueryTriggerInteraction triggers) {
+    ES_ASSERT(capacity >= 0 && (results || capacity == 0),
+              "OverlapSphereNonAlloc needs a buffer of `capacity` slots");
     int n = std::min(_impl->Overlap(centre, radius, mask, triggers), capacity);
-    for (int i = 0; i < n; ++i) results[i] = _impl->candidates[i].node->owner;
+    for (int i = 0; i < n; ++i)
+        results[i] = _impl->candidates[i].node->owner;
     return n;
 }
 
@@ -125,7 +131,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, La
                                                    QueryTriggerInteraction triggers) {
     int n = _impl->Overlap(centre, radius, mask, triggers);
     std::vector<Collider*> out(n);
-    for (int i = 0; i < n; ++i) out[i] = _impl->candidates[i].node->owner;
+    for (int i = 0; i < n; ++i)
+        out[i] = _impl->candidates[i].node->owner;
     return out;
 }
 
@@ -159,8 +166,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
-                                                 QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 LayerMask mask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     if (!RayArgs(origin, direction, maxDistance)) return hits;
     _impl->SyncStructure();
@@ -175,7 +182,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
     cb.hits = &hits;
     _impl->dynamics->rayTest(cb.from, cb.to, cb);
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.collider->Serial() < b.collider->Serial();
+        return a.distance != b.distance ? a.distance < b.distance
+                                        : a.collider->Serial() < b.collider->Serial();
     });
     return hits;
 }
@@ -195,14 +203,16 @@ int OverlapSphereNonAlloc(Vec3 centre, float radius, Collider** results, int cap
                           QueryTriggerInteraction triggers) {
     return Current().OverlapSphereNonAlloc(centre, radius, results, capacity, mask, triggers);
 }
-std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, LayerMask mask, QueryTriggerInteraction triggers) {
+std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, LayerMask mask,
+                                     QueryTriggerInteraction triggers) {
     return Current().OverlapSphere(centre, radius, mask, triggers);
 }
 bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
              QueryTriggerInteraction triggers) {
     return Current().Raycast(origin, direction, hit, maxDistance, mask, triggers);
 }
-bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+             QueryTriggerInteraction triggers) {
     RaycastHit hit;
     return Current().Raycast(origin, direction, hit, maxDistance, mask, triggers);
 }
@@ -210,7 +220,9 @@ std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistanc
                                    QueryTriggerInteraction triggers) {
     return Current().RaycastAll(origin, direction, maxDistance, mask, triggers);
 }
-Vec3 gravity() { return Current().gravity(); }
+Vec3 gravity() {
+    return Current().gravity();
+}
 } // namespace Physics
 
 } // namespace es

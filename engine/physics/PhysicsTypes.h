@@ -12,8 +12,7 @@ namespace es {
 class Collider;
 class Rigidbody;
 class Transform;
-template <class T>
-class Reflector;
+template <class T> class Reflector;
 
 // How AddForce / AddTorque read their vector; every change is applied at the next physics step.
 enum class ForceMode {

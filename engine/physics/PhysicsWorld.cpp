@@ -28,7 +28,9 @@ btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject*
     return std::max(a->getRestitution(), b->getRestitution());
 }
 
-btTransform FrameOf(const Transform* t) { return btTransform(ToBt(t->rotation()), ToBt(t->position())); }
+btTransform FrameOf(const Transform* t) {
+    return btTransform(ToBt(t->rotation()), ToBt(t->position()));
+}
 
 // Bullet's damping d keeps (1 - d)^dt of the speed; the engine's drag keeps 1 - drag * dt per step.
 float DampingFor(float drag, float dt) {
@@ -46,11 +48,14 @@ bool Near(const btTransform& a, const btTransform& b) {
 
 float Volume(const ColliderNode& n) {
     switch (n.kind) {
-    case Collider::ShapeDesc::Box: return 8 * n.halfExtents.x * n.halfExtents.y * n.halfExtents.z;
-    case Collider::ShapeDesc::Sphere: return 4.18879f * n.radius * n.radius * n.radius;
+    case Collider::ShapeDesc::Box:
+        return 8 * n.halfExtents.x * n.halfExtents.y * n.halfExtents.z;
+    case Collider::ShapeDesc::Sphere:
+        return 4.18879f * n.radius * n.radius * n.radius;
     case Collider::ShapeDesc::Capsule:
         return 4.18879f * n.radius * n.radius * n.radius + PI * n.radius * n.radius * 2 * n.halfSegment;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -70,7 +75,8 @@ btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVect
     float vb = d5 * d2 - d1 * d6;
     if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
     float va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     float denom = 1.0f / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
@@ -98,7 +104,8 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<Solver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                         config.get());
     dynamics->getPairCache()->setOverlapFilterCallback(&filter);
     gravity = ProjectSettings::Current().gravity;
     dynamics->setGravity(ToBt(gravity));
@@ -131,10 +138,16 @@ PhysicsWorld::PhysicsWorld(World& world) : _impl(std::make_unique<Impl>(world)) 
     _stage = world.AddStage(Stage::Physics, [this] { Step(Time::fixedDeltaTime); });
 }
 
-PhysicsWorld::~PhysicsWorld() { _impl->world.RemoveStage(_stage); }
+PhysicsWorld::~PhysicsWorld() {
+    _impl->world.RemoveStage(_stage);
+}
 
-void PhysicsWorld::Step(float dt) { _impl->Step(dt); }
-Vec3 PhysicsWorld::gravity() const { return _impl->gravity; }
+void PhysicsWorld::Step(float dt) {
+    _impl->Step(dt);
+}
+Vec3 PhysicsWorld::gravity() const {
+    return _impl->gravity;
+}
 void PhysicsWorld::gravity(Vec3 g) {
     if (!Finite(g)) {
         Log::Error("PhysicsWorld: refused a gravity that is not a finite vector");
@@ -142,16 +155,24 @@ void PhysicsWorld::gravity(Vec3 g) {
     }
     _impl->gravity = g;
     _impl->dynamics->setGravity(ToBt(g));
-    for (auto& b : _impl->bodies) _impl->SetMassProps(*b);
+    for (auto& b : _impl->bodies)
+        _impl->SetMassProps(*b);
 }
-int PhysicsWorld::BodyCount() const { return static_cast<int>(_impl->bodies.size()); }
-int PhysicsWorld::ColliderCount() const { return static_cast<int>(_impl->colliders.size()); }
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(_impl->bodies.size());
+}
+int PhysicsWorld::ColliderCount() const {
+    return static_cast<int>(_impl->colliders.size());
+}
 int PhysicsWorld::JointCount() const {
     int n = 0;
-    for (auto& j : _impl->joints) n += j->constraint ? 1 : 0;
+    for (auto& j : _impl->joints)
+        n += j->constraint ? 1 : 0;
     return n;
 }
-int PhysicsWorld::StepCount() const { return _impl->steps; }
+int PhysicsWorld::StepCount() const {
+    return _impl->steps;
+}
 
 void PhysicsWorld::Impl::Warn(Object& who, bool& flag, const std::string& what) {
     if (flag) return;
@@ -268,9 +289,12 @@ void PhysicsWorld::Impl::RebuildShape(ColliderNode& n) {
         n.radius = r;
         n.halfSegment = seg * 0.5f;
         n.axis = axis;
-        if (axis == 0) n.shape = std::make_unique<btCapsuleShapeX>(r, seg);
-        else if (axis == 1) n.shape = std::make_unique<btCapsuleShape>(r, seg);
-        else n.shape = std::make_unique<btCapsuleShapeZ>(r, seg);
+        if (axis == 0)
+            n.shape = std::make_unique<btCapsuleShapeX>(r, seg);
+        else if (axis == 1)
+            n.shape = std::make_unique<btCapsuleShape>(r, seg);
+        else
+            n.shape = std::make_unique<btCapsuleShapeZ>(r, seg);
         break;
     }
     case Collider::ShapeDesc::Mesh: {
@@ -293,8 +317,9 @@ void PhysicsWorld::Impl::RebuildShape(ColliderNode& n) {
             ++used;
         }
         if (used != m->TriangleCount())
-            Warn(c, warned, "MeshCollider skipped " + std::to_string(m->TriangleCount() - used) +
-                                " degenerate or out-of-range triangles");
+            Warn(c, warned,
+                 "MeshCollider skipped " + std::to_string(m->TriangleCount() - used) +
+                     " degenerate or out-of-range triangles");
         if (used == 0) {
             bad("mesh collider has no usable triangles");
             return;
@@ -443,8 +468,9 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
     n.trigger = c.isTrigger();
     n.stamp = c.transform()->ChangeStamp();
     Access::Node(c) = &n;
-    auto it = std::lower_bound(colliders.begin(), colliders.end(), n.serial,
-                               [](const std::unique_ptr<ColliderNode>& a, uint64_t s) { return a->serial < s; });
+    auto it =
+        std::lower_bound(colliders.begin(), colliders.end(), n.serial,
+                         [](const std::unique_ptr<ColliderNode>& a, uint64_t s) { return a->serial < s; });
     colliders.insert(it, std::move(node));
     Attach(n, FindBodyFor(c));
 }
@@ -535,7 +561,8 @@ void PhysicsWorld::Impl::RemoveBody(BodyNode* n) {
         c->proxy.body = nullptr;
     }
     std::erase_if(bodies, [n](const std::unique_ptr<BodyNode>& p) { return p.get() == n; });
-    for (ColliderNode* c : mine) Refresh(*c);
+    for (ColliderNode* c : mine)
+        Refresh(*c);
 }
 
 void PhysicsWorld::Impl::SetMassProps(BodyNode& n) {
@@ -571,9 +598,11 @@ void PhysicsWorld::Impl::SetMassProps(BodyNode& n) {
     rb.setDamping(DampingFor(r.drag(), dt), DampingFor(r.angularDrag(), dt));
     RigidbodyConstraints k = r.constraints();
     using RC = RigidbodyConstraints;
-    rb.setLinearFactor(btVector3(HasAny(k, RC::FreezePositionX) ? 0 : 1, HasAny(k, RC::FreezePositionY) ? 0 : 1,
+    rb.setLinearFactor(btVector3(HasAny(k, RC::FreezePositionX) ? 0 : 1,
+                                 HasAny(k, RC::FreezePositionY) ? 0 : 1,
                                  HasAny(k, RC::FreezePositionZ) ? 0 : 1));
-    rb.setAngularFactor(btVector3(HasAny(k, RC::FreezeRotationX) ? 0 : 1, HasAny(k, RC::FreezeRotationY) ? 0 : 1,
+    rb.setAngularFactor(btVector3(HasAny(k, RC::FreezeRotationX) ? 0 : 1,
+                                  HasAny(k, RC::FreezeRotationY) ? 0 : 1,
                                   HasAny(k, RC::FreezeRotationZ) ? 0 : 1));
     rb.setSleepingThresholds(SLEEP_LINEAR, SLEEP_ANGULAR);
     const PhysicMaterial* m = n.children.empty() ? nullptr : &n.children.front()->owner->material();
@@ -668,7 +697,8 @@ void PhysicsWorld::Impl::SyncStructure() {
     for (auto& c : colliders) {
         bool own = c->shape && (!c->body || c->trigger);
         if (own && !c->object) {
-            if (c->body) c->local = FrameOf(c->body->owner->transform()).inverse() * ColliderFrameFromTransform(*c);
+            if (c->body)
+                c->local = FrameOf(c->body->owner->transform()).inverse() * ColliderFrameFromTransform(*c);
             AddObject(*c);
         }
     }
@@ -699,8 +729,10 @@ void PhysicsWorld::Impl::SyncColliders() {
         }
         btTransform nl = FrameOf(c.body->owner->transform()).inverse() * ColliderFrameFromTransform(c);
         if (Near(nl, c.local)) continue;
-        if (c.trigger) c.local = nl;
-        else Refresh(c);
+        if (c.trigger)
+            c.local = nl;
+        else
+            Refresh(c);
     }
     SyncStructure();
 }
@@ -742,7 +774,8 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
         }
         if (!n.kinematic) {
             btVector3 dv = ToBt(p.deltaV + p.force * (rb.getInvMass() * dt));
-            btVector3 dw = ToBt(p.deltaW) + rb.getInvInertiaTensorWorld() * ToBt(p.torque * dt + p.angularImpulse);
+            btVector3 dw =
+                ToBt(p.deltaW) + rb.getInvInertiaTensorWorld() * ToBt(p.torque * dt + p.angularImpulse);
             if (!dv.fuzzyZero() || !dw.fuzzyZero()) {
                 rb.setLinearVelocity(rb.getLinearVelocity() + dv * rb.getLinearFactor());
                 rb.setAngularVelocity(rb.getAngularVelocity() + dw * rb.getAngularFactor());
@@ -751,7 +784,8 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
         }
         p.force = p.torque = p.deltaV = p.deltaW = p.angularImpulse = Vec3(0);
         n.preVelocity = FromBt(rb.getLinearVelocity());
-        for (ColliderNode* tr : n.triggers) PlaceOwnObject(*tr);
+        for (ColliderNode* tr : n.triggers)
+            PlaceOwnObject(*tr);
     }
 }
 
@@ -774,7 +808,8 @@ void PhysicsWorld::Impl::SyncJoints() {
             continue;
         }
         if (!self || other == self) {
-            Warn(owner, Access::Warned(owner), "Joint needs a Rigidbody on its own object, other than the connected one");
+            Warn(owner, Access::Warned(owner),
+                 "Joint needs a Rigidbody on its own object, other than the connected one");
             drop();
             continue;
         }
@@ -801,7 +836,8 @@ void PhysicsWorld::Impl::SyncJoints() {
             float twist = std::max(1.0f, std::fabs(cj->highTwistLimit - cj->lowTwistLimit) * 0.5f) * Deg2Rad;
             fa = fa * btTransform(btQuaternion(btVector3(1, 0, 0), mid));
             auto c = std::make_unique<btConeTwistConstraint>(*a->rb, *b->rb, fa, fb);
-            c->setLimit(std::max(1.0f, cj->swing2Limit) * Deg2Rad, std::max(1.0f, cj->swing1Limit) * Deg2Rad, twist);
+            c->setLimit(std::max(1.0f, cj->swing2Limit) * Deg2Rad, std::max(1.0f, cj->swing1Limit) * Deg2Rad,
+                        twist);
             j.constraint = std::move(c);
         } else {
             j.constraint = std::make_unique<btFixedConstraint>(*a->rb, *b->rb, fa, fb);
@@ -829,7 +865,8 @@ void PhysicsWorld::Impl::WriteBack() {
     if (nested) {
         auto depth = [](BodyNode* n) {
             int d = 0;
-            for (Transform* t = n->owner->transform()->parent(); t; t = t->parent()) ++d;
+            for (Transform* t = n->owner->transform()->parent(); t; t = t->parent())
+                ++d;
             return d;
         };
         std::stable_sort(written.begin(), written.end(),
@@ -857,8 +894,10 @@ void PhysicsWorld::Impl::WriteBack() {
     }
     for (BodyNode* n : written) {
         n->stamp = n->owner->transform()->ChangeStamp();
-        for (ColliderNode* c : n->attached) c->stamp = c->owner->transform()->ChangeStamp();
-        for (ColliderNode* c : n->triggers) PlaceOwnObject(*c);
+        for (ColliderNode* c : n->attached)
+            c->stamp = c->owner->transform()->ChangeStamp();
+        for (ColliderNode* c : n->triggers)
+            PlaceOwnObject(*c);
     }
 }
 

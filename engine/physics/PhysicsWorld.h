@@ -37,11 +37,13 @@ public:
     int OverlapSphereNonAlloc(Vec3 centre, float radius, Collider** results, int capacity,
                               LayerMask mask = LayerMask::Everything(),
                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, LayerMask mask = LayerMask::Everything(),
-                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    std::vector<Collider*>
+    OverlapSphere(Vec3 centre, float radius, LayerMask mask = LayerMask::Everything(),
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Nearest hit along the ray; an infinite distance is clamped to MAX_RAY_DISTANCE.
     bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
-                 float maxDistance = std::numeric_limits<float>::infinity(), LayerMask mask = DefaultRaycastLayers,
+                 float maxDistance = std::numeric_limits<float>::infinity(),
+                 LayerMask mask = DefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every hit along the ray, nearest first (one per collider).
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction,

@@ -11,8 +11,7 @@ namespace es {
 using namespace physics_detail;
 
 // Constraints in content: a number (the bits), one name, or a list of names.
-template <>
-struct Codec<RigidbodyConstraints> : SimpleClone<RigidbodyConstraints> {
+template <> struct Codec<RigidbodyConstraints> : SimpleClone<RigidbodyConstraints> {
     static void Load(RigidbodyConstraints& f, const Json& j, LoadContext& c) {
         static const std::pair<const char*, RigidbodyConstraints> NAMES[] = {
             {"None", RigidbodyConstraints::None},
@@ -34,7 +33,8 @@ struct Codec<RigidbodyConstraints> : SimpleClone<RigidbodyConstraints> {
         };
         if (j.is_array()) {
             f = RigidbodyConstraints::None;
-            for (auto& e : j) f = f | one(e);
+            for (auto& e : j)
+                f = f | one(e);
         } else {
             f = one(j);
         }
@@ -73,7 +73,8 @@ void Rigidbody::Apply() {
 
 bool Rigidbody::CheckFinite(Vec3 v, const char* what) const {
     if (Finite(v)) return true;
-    Log::Error(std::string("Rigidbody refused ") + what + " that is not finite (" + gameObject()->Path() + ")");
+    Log::Error(std::string("Rigidbody refused ") + what + " that is not finite (" + gameObject()->Path() +
+               ")");
     return false;
 }
 
@@ -119,13 +120,17 @@ void Rigidbody::detectCollisions(bool d) {
     Apply();
 }
 
-Vec3 Rigidbody::velocity() const { return _node ? FromBt(_node->rb->getLinearVelocity()) : Vec3(0); }
+Vec3 Rigidbody::velocity() const {
+    return _node ? FromBt(_node->rb->getLinearVelocity()) : Vec3(0);
+}
 void Rigidbody::velocity(Vec3 v) {
     if (!CheckFinite(v, "a velocity") || !_node || _node->kinematic) return;
     _node->rb->setLinearVelocity(ToBt(v));
     _node->rb->activate(true);
 }
-Vec3 Rigidbody::angularVelocity() const { return _node ? FromBt(_node->rb->getAngularVelocity()) : Vec3(0); }
+Vec3 Rigidbody::angularVelocity() const {
+    return _node ? FromBt(_node->rb->getAngularVelocity()) : Vec3(0);
+}
 void Rigidbody::angularVelocity(Vec3 w) {
     if (!CheckFinite(w, "an angular velocity") || !_node || _node->kinematic) return;
     _node->rb->setAngularVelocity(ToBt(w));
@@ -180,8 +185,8 @@ void Rigidbody::MovePosition(Vec3 p) {
 }
 void Rigidbody::MoveRotation(Quat q) {
     if (!Finite(q) || glm::dot(q, q) < 1e-12f) {
-        Log::Error("Rigidbody refused a MoveRotation target that is not a finite rotation (" + gameObject()->Path() +
-                   ")");
+        Log::Error("Rigidbody refused a MoveRotation target that is not a finite rotation (" +
+                   gameObject()->Path() + ")");
         return;
     }
     _moveRotation = glm::normalize(q);
@@ -191,23 +196,39 @@ void Rigidbody::MoveRotation(Quat q) {
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     if (!CheckFinite(f, "a force")) return;
     switch (mode) {
-    case ForceMode::Force: _force += f; break;
-    case ForceMode::Acceleration: _deltaV += f * Time::fixedDeltaTime; break;
+    case ForceMode::Force:
+        _force += f;
+        break;
+    case ForceMode::Acceleration:
+        _deltaV += f * Time::fixedDeltaTime;
+        break;
     case ForceMode::Impulse:
         if (_mass > 0) _deltaV += f / _mass;
         break;
-    case ForceMode::VelocityChange: _deltaV += f; break;
+    case ForceMode::VelocityChange:
+        _deltaV += f;
+        break;
     }
 }
-void Rigidbody::AddRelativeForce(Vec3 f, ForceMode mode) { AddForce(rotation() * f, mode); }
+void Rigidbody::AddRelativeForce(Vec3 f, ForceMode mode) {
+    AddForce(rotation() * f, mode);
+}
 
 void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
     if (!CheckFinite(t, "a torque")) return;
     switch (mode) {
-    case ForceMode::Force: _torque += t; break;
-    case ForceMode::Acceleration: _deltaW += t * Time::fixedDeltaTime; break;
-    case ForceMode::Impulse: _angularImpulse += t; break;
-    case ForceMode::VelocityChange: _deltaW += t; break;
+    case ForceMode::Force:
+        _torque += t;
+        break;
+    case ForceMode::Acceleration:
+        _deltaW += t * Time::fixedDeltaTime;
+        break;
+    case ForceMode::Impulse:
+        _angularImpulse += t;
+        break;
+    case ForceMode::VelocityChange:
+        _deltaW += t;
+        break;
     }
 }
 
@@ -244,7 +265,9 @@ void Rigidbody::Sleep() {
 void Rigidbody::WakeUp() {
     if (_node) _node->rb->activate(true);
 }
-bool Rigidbody::IsSleeping() const { return _node && _node->rb->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::IsSleeping() const {
+    return _node && _node->rb->getActivationState() == ISLAND_SLEEPING;
+}
 
 Bounds Rigidbody::bounds() const {
     Vec3 p = position();
@@ -256,14 +279,18 @@ Bounds Rigidbody::bounds() const {
     for (ColliderNode* c : _node->attached) {
         if (!c->shape) continue;
         Bounds cb = impl.ColliderBounds(*c);
-        if (any) b.Encapsulate(cb);
-        else b = cb;
+        if (any)
+            b.Encapsulate(cb);
+        else
+            b = cb;
         any = true;
     }
     return b;
 }
 
-Vec3 Rigidbody::ClosestPointOnBounds(Vec3 p) const { return bounds().ClosestPoint(p); }
+Vec3 Rigidbody::ClosestPointOnBounds(Vec3 p) const {
+    return bounds().ClosestPoint(p);
+}
 
 Vec3 Rigidbody::ClosestPoint(Vec3 p) const {
     if (!_node) return position();

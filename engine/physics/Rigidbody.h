@@ -42,12 +42,12 @@ public:
     void detectCollisions(bool detect);
 
     // ---- state
-    Vec3 velocity() const;         // m/s
+    Vec3 velocity() const; // m/s
     void velocity(Vec3 v);
-    Vec3 angularVelocity() const;  // radians/s, world axes
+    Vec3 angularVelocity() const; // radians/s, world axes
     void angularVelocity(Vec3 w);
-    Vec3 position() const;         // the body's placement as the physics world has it
-    void position(Vec3 p);         // teleports at once
+    Vec3 position() const; // the body's placement as the physics world has it
+    void position(Vec3 p); // teleports at once
     Quat rotation() const;
     void rotation(Quat q);
     Vec3 worldCenterOfMass() const;
@@ -94,9 +94,9 @@ private:
     bool _detectCollisions = true;
 
     // Waiting for the next step.
-    Vec3 _force{0}, _torque{0};           // N, N*m (integrated over the step)
-    Vec3 _deltaV{0}, _deltaW{0};          // m/s, rad/s
-    Vec3 _angularImpulse{0};              // N*m*s, turned into rad/s with the inertia at the step
+    Vec3 _force{0}, _torque{0};  // N, N*m (integrated over the step)
+    Vec3 _deltaV{0}, _deltaW{0}; // m/s, rad/s
+    Vec3 _angularImpulse{0};     // N*m*s, turned into rad/s with the inertia at the step
     Vec3 _movePosition{0};
     Quat _moveRotation{1, 0, 0, 0};
     bool _hasMovePosition = false, _hasMoveRotation = false;

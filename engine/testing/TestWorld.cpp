@@ -30,19 +30,23 @@ TestWorld::TestWorld(const std::string& resources) {
     Random::InitState(1);
 }
 
-TestWorld::~TestWorld() { world.Clear(); }
+TestWorld::~TestWorld() {
+    world.Clear();
+}
 
 void TestWorld::LoadSceneJson(const std::string& json, const std::string& file) {
     SceneLoader::LoadFromJson(world, json, file);
 }
 
 void TestWorld::Step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) world.Step(dt);
+    for (int i = 0; i < frames; ++i)
+        world.Step(dt);
 }
 
 void TestWorld::StepSeconds(float seconds, float dt) {
     double end = Time::unscaledTime + seconds - 1e-6;
-    while (Time::unscaledTime < end) world.Step(dt);
+    while (Time::unscaledTime < end)
+        world.Step(dt);
 }
 
 } // namespace es

@@ -34,7 +34,8 @@
 //               { "name": "Label", "components": [
 //                   { "type": "Text", "text": "PLAY", "font": "Fonts/DejaVuSans-Bold", "fontSize": 64,
 //                     "color": "#ffffff", "alignment": "MiddleCenter", "lineSpacing": 1,
-//                     "effect": "Outline", "effectColor": [0, 0, 0, 0.6], "effectDistance": [3, -3] } ] } ] },
+//                     "effect": "Outline", "effectColor": [0, 0, 0, 0.6], "effectDistance": [3, -3] } ] } ]
+//                     },
 //           { "name": "Cooldown", "components": [
 //               { "type": "Image", "sprite": "Sprites/Ring", "imageType": "Filled",
 //                 "fillMethod": "Radial360", "fillOrigin": 2, "fillClockwise": true, "fillAmount": 0.5 } ] },

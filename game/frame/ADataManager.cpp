@@ -8,21 +8,31 @@ namespace Orvel {
 void ADataManager::Reflect(es::Reflector<ADataManager>&) {}
 ES_REGISTER_COMPONENT(ADataManager, OvBehaviour)
 
-bool ADataManager::HasKey(const std::string& key) const { return es::Prefs::Get().HasKey(GetKey(key)); }
-void ADataManager::DeleteKey(const std::string& key) { es::Prefs::Get().DeleteKey(GetKey(key)); }
+bool ADataManager::HasKey(const std::string& key) const {
+    return es::Prefs::Get().HasKey(GetKey(key));
+}
+void ADataManager::DeleteKey(const std::string& key) {
+    es::Prefs::Get().DeleteKey(GetKey(key));
+}
 void ADataManager::DeleteAll(bool forceDeletion) {
     if (forceDeletion) es::Prefs::Get().DeleteAll();
 }
-void ADataManager::ForceSave() { es::Prefs::Get().Save(); }
+void ADataManager::ForceSave() {
+    es::Prefs::Get().Save();
+}
 
 int ADataManager::GetInt(const std::string& key, int defaultValue) const {
     return es::Prefs::Get().GetInt(GetKey(key), defaultValue);
 }
-void ADataManager::SetInt(const std::string& key, int value) { es::Prefs::Get().SetInt(GetKey(key), value); }
+void ADataManager::SetInt(const std::string& key, int value) {
+    es::Prefs::Get().SetInt(GetKey(key), value);
+}
 float ADataManager::GetFloat(const std::string& key, float defaultValue) const {
     return es::Prefs::Get().GetFloat(GetKey(key), defaultValue);
 }
-void ADataManager::SetFloat(const std::string& key, float value) { es::Prefs::Get().SetFloat(GetKey(key), value); }
+void ADataManager::SetFloat(const std::string& key, float value) {
+    es::Prefs::Get().SetFloat(GetKey(key), value);
+}
 std::string ADataManager::GetString(const std::string& key, const std::string& value) const {
     return es::Prefs::Get().GetString(GetKey(key), value);
 }
@@ -32,6 +42,8 @@ void ADataManager::SetString(const std::string& key, const std::string& value) {
 bool ADataManager::GetBool(const std::string& key, bool defaultValue) const {
     return GetInt(key, defaultValue ? 1 : 0) == 1;
 }
-void ADataManager::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
+void ADataManager::SetBool(const std::string& key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
 
 } // namespace Orvel

@@ -29,19 +29,15 @@ public:
     using Loaded = std::conditional_t<std::is_base_of_v<es::Asset, T>, std::shared_ptr<T>, es::Ref<T>>;
 
     // The resource at `path`, or empty.
-    template <class T>
-    Loaded<T> Load(const std::string& path);
+    template <class T> Loaded<T> Load(const std::string& path);
     // path + startIndex, path + (startIndex + 1) ... until one is missing, in order.
-    template <class T>
-    std::vector<Loaded<T>> LoadIterator(const std::string& path, int startIndex);
+    template <class T> std::vector<Loaded<T>> LoadIterator(const std::string& path, int startIndex);
     // Every resource of type T directly in the folder `path`, by its own name (file stem).
-    template <class T>
-    std::map<std::string, Loaded<T>> LoadDictionary(const std::string& path);
+    template <class T> std::map<std::string, Loaded<T>> LoadDictionary(const std::string& path);
     // The JSON text resource `file` (".json") read into a T, a struct with a Reflect function.
     // Missing keys keep T's defaults; a key of the wrong type is logged and keeps its default. A
     // missing file logs "[ JSON: <file> not found !" and gives nullptr.
-    template <class T>
-    std::shared_ptr<T> LoadJson(const std::string& file);
+    template <class T> std::shared_ptr<T> LoadJson(const std::string& file);
 
     // Asks the engine to release unreferenced resources at the next frame (once per frame at most).
     void UnloadUnusedAssets() { _needUnload = true; }
@@ -58,34 +54,39 @@ protected:
     bool _needUnload = false;
 
 private:
-    template <class T>
-    static constexpr const char* ExtensionOf() {
-        if constexpr (std::is_base_of_v<es::Asset, T>) return T::EXTENSION;
-        else return es::Template::EXTENSION;
+    template <class T> static constexpr const char* ExtensionOf() {
+        if constexpr (std::is_base_of_v<es::Asset, T>)
+            return T::EXTENSION;
+        else
+            return es::Template::EXTENSION;
     }
     void LogLoaded(const std::string& path, size_t count, const std::type_info& type);
-    static bool LoadJsonFields(const std::string& file, const es::TypeInfo& type, void* object, const void* defaults);
+    static bool LoadJsonFields(const std::string& file, const es::TypeInfo& type, void* object,
+                               const void* defaults);
 
     std::vector<std::shared_ptr<es::Template>> _held; // templates handed out stay loaded
 };
 
-template <class T>
-AResourcesManager::Loaded<T> AResourcesManager::Load(const std::string& path) {
+template <class T> AResourcesManager::Loaded<T> AResourcesManager::Load(const std::string& path) {
     if constexpr (std::is_base_of_v<es::Asset, T>) {
         return es::Resources::Load<T>(path);
     } else {
         auto t = es::Resources::Load<es::Template>(path);
         if (!t || !t->Root()) return {};
         bool held = false;
-        for (auto& h : _held) held = held || h == t;
+        for (auto& h : _held)
+            held = held || h == t;
         if (!held) _held.push_back(t);
-        if constexpr (std::is_same_v<T, es::GameObject>) return es::Ref<T>(t->Root());
-        else return es::Ref<T>(t->Root()->template GetComponent<T>());
+        if constexpr (std::is_same_v<T, es::GameObject>)
+            return es::Ref<T>(t->Root());
+        else
+            return es::Ref<T>(t->Root()->template GetComponent<T>());
     }
 }
 
 template <class T>
-std::vector<AResourcesManager::Loaded<T>> AResourcesManager::LoadIterator(const std::string& path, int startIndex) {
+std::vector<AResourcesManager::Loaded<T>> AResourcesManager::LoadIterator(const std::string& path,
+                                                                          int startIndex) {
     std::vector<Loaded<T>> out;
     for (int i = startIndex;; ++i) {
         std::string p = path + std::to_string(i);
@@ -99,7 +100,8 @@ std::vector<AResourcesManager::Loaded<T>> AResourcesManager::LoadIterator(const 
 }
 
 template <class T>
-std::map<std::string, AResourcesManager::Loaded<T>> AResourcesManager::LoadDictionary(const std::string& path) {
+std::map<std::string, AResourcesManager::Loaded<T>>
+AResourcesManager::LoadDictionary(const std::string& path) {
     std::map<std::string, Loaded<T>> out;
     for (auto& p : es::Resources::List(path, ExtensionOf<T>())) {
         auto r = Load<T>(p);
@@ -110,8 +112,7 @@ std::map<std::string, AResourcesManager::Loaded<T>> AResourcesManager::LoadDicti
     return out;
 }
 
-template <class T>
-std::shared_ptr<T> AResourcesManager::LoadJson(const std::string& file) {
+template <class T> std::shared_ptr<T> AResourcesManager::LoadJson(const std::string& file) {
     auto value = std::make_shared<T>();
     const T defaults{};
     if (!LoadJsonFields(file, es::TypeOf<T>(), value.get(), &defaults)) return nullptr;

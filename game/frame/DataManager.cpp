@@ -9,7 +9,9 @@ namespace Orvel {
 void DataManager::Reflect(es::Reflector<DataManager>&) {}
 ES_REGISTER_COMPONENT(DataManager, ADataManager)
 
-int DataManager::GetLevel() const { return GetInt(LEVEL, DEFAULT_LEVEL); }
+int DataManager::GetLevel() const {
+    return GetInt(LEVEL, DEFAULT_LEVEL);
+}
 
 int DataManager::NextLevel() {
     int level = GetLevel() + 1;
@@ -23,19 +25,35 @@ int DataManager::PrevLevel() {
     return level;
 }
 
-std::string DataManager::GetPseudo() const { return GetString(PSEUDO, "Player"); }
-void DataManager::SetPseudo(const std::string& pseudo) { SetString(PSEUDO, pseudo); }
-int DataManager::GetNumCharacter() const { return GetInt(NUMCHARACTER, -1); }
-void DataManager::SetNumCharacter(int num) { SetInt(NUMCHARACTER, num); }
-void DataManager::UnlockNumCharacter(int num) { SetInt(NUMCHARACTER + std::to_string(num), 1); }
+std::string DataManager::GetPseudo() const {
+    return GetString(PSEUDO, "Player");
+}
+void DataManager::SetPseudo(const std::string& pseudo) {
+    SetString(PSEUDO, pseudo);
+}
+int DataManager::GetNumCharacter() const {
+    return GetInt(NUMCHARACTER, -1);
+}
+void DataManager::SetNumCharacter(int num) {
+    SetInt(NUMCHARACTER, num);
+}
+void DataManager::UnlockNumCharacter(int num) {
+    SetInt(NUMCHARACTER + std::to_string(num), 1);
+}
 
 bool DataManager::IsUnlockNumCharacter(int num) {
     UnlockNumCharacter(0);
     return GetInt(NUMCHARACTER + std::to_string(num), DEFAULT_VALUE) == 1;
 }
 
-int DataManager::GetSkillLevel(const std::string& skill) const { return GetInt(skill, DEFAULT_VALUE); }
-void DataManager::SetSkillLevel(const std::string& skill, int value) { SetInt(skill, value); }
-void DataManager::UpgradeSkillLevel(const std::string& skill) { SetSkillLevel(skill, GetSkillLevel(skill) + 1); }
+int DataManager::GetSkillLevel(const std::string& skill) const {
+    return GetInt(skill, DEFAULT_VALUE);
+}
+void DataManager::SetSkillLevel(const std::string& skill, int value) {
+    SetInt(skill, value);
+}
+void DataManager::UpgradeSkillLevel(const std::string& skill) {
+    SetSkillLevel(skill, GetSkillLevel(skill) + 1);
+}
 
 } // namespace Orvel

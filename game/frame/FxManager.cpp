@@ -12,26 +12,29 @@ namespace Orvel {
 void FxManager::Reflect(es::Reflector<FxManager>&) {}
 ES_REGISTER_COMPONENT(FxManager, OvBehaviour)
 
-es::GameObject* FxManager::PlayFx(const es::GameObject* fx, es::Transform* parent, float duration, float shakeCam) {
+es::GameObject* FxManager::PlayFx(const es::GameObject* fx, es::Transform* parent, float duration,
+                                  float shakeCam) {
     es::GameObject* effect = es::Instantiate(fx, parent);
     if (duration > 0) {
         std::vector<es::Component*> parts;
         for (auto& c : effect->Components())
             if (c.get() != effect->transform()) parts.push_back(c.get());
-        for (es::Component* c : parts) es::Destroy(c, duration);
+        for (es::Component* c : parts)
+            es::Destroy(c, duration);
     }
     if (shakeCam > 0) CAM->ShakeVCam(shakeCam, 1);
     return effect;
 }
 
-es::GameObject* FxManager::PlayFx(const es::GameObject* fx, es::Vec3 spawnPoint, float duration, float shakeCam) {
+es::GameObject* FxManager::PlayFx(const es::GameObject* fx, es::Vec3 spawnPoint, float duration,
+                                  float shakeCam) {
     es::GameObject* effect = PlayFx(fx, transform(), duration, shakeCam);
     effect->transform()->position(spawnPoint);
     return effect;
 }
 
-es::GameObject* FxManager::PlayFx(const es::GameObject* fx, es::Vec3 spawnPoint, es::Quat rotation, float duration,
-                                  float shakeCam) {
+es::GameObject* FxManager::PlayFx(const es::GameObject* fx, es::Vec3 spawnPoint, es::Quat rotation,
+                                  float duration, float shakeCam) {
     es::GameObject* effect = PlayFx(fx, spawnPoint, duration, shakeCam);
     effect->transform()->rotation(rotation);
     return effect;
@@ -46,7 +49,8 @@ es::GameObject* FxManager::PlayFx(const es::GameObject* fx, es::Transform* paren
 }
 
 void FxManager::Reset() {
-    for (auto& child : gameObject()->Children()) es::Destroy(child.get());
+    for (auto& child : gameObject()->Children())
+        es::Destroy(child.get());
 }
 
 } // namespace Orvel

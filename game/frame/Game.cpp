@@ -5,11 +5,11 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/levels/Cam.h"
-#include "game/frame/DataManager.h"
-#include "game/levels/Map.h"
 #include "game/characters/Player.h"
+#include "game/frame/DataManager.h"
 #include "game/frame/ResourcesManager.h"
+#include "game/levels/Cam.h"
+#include "game/levels/Map.h"
 #include "game/services/OvManager.h"
 #include "game/services/SoundManager.h"
 
@@ -52,7 +52,8 @@ void Game::EnterState(States value) {
         OVMANAGER->soundManager->PlayEffect("Lose", 1, "", 0.03f);
         OVMANAGER->OnGameFinished(false, 0);
         HideAllMenus();
-        InvokeCallback(1, [this] { menuLose->Display(); }, false);
+        InvokeCallback(
+            1, [this] { menuLose->Display(); }, false);
         break;
     case States::Win:
         PauseAllSoundsLoop();
@@ -71,7 +72,8 @@ void Game::EnterState(States value) {
 void Game::Reset() {
     Game& game = *GAME;
     es::GameObject* trashObject = game.trash->gameObject();
-    for (auto& child : trashObject->Children()) es::Destroy(child.get());
+    for (auto& child : trashObject->Children())
+        es::Destroy(child.get());
     if (_map) es::Destroy(_map->gameObject());
     _map = nullptr;
 
@@ -103,8 +105,10 @@ void Game::HideAllMenus() {
 }
 
 void Game::Bonuses() {
-    if (DATAMANAGER->GetLevel() == 1) menuHome->bonusMenu->Hide();
-    else menuHome->bonusMenu->Display();
+    if (DATAMANAGER->GetLevel() == 1)
+        menuHome->bonusMenu->Hide();
+    else
+        menuHome->bonusMenu->Display();
 }
 
 void Game::Start() {
@@ -116,5 +120,7 @@ void Game::Start() {
 } // namespace Orvel
 
 namespace Orvel {
-void Game::map(Map* value) { _map = value; }
+void Game::map(Map* value) {
+    _map = value;
+}
 } // namespace Orvel

@@ -8,12 +8,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/Transform.h"
 #include "game/frame/FxManager.h"
+#include "game/frame/OvBehaviour.h"
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuHome.h"
 #include "game/menus/MenuLose.h"
 #include "game/menus/MenuUpgrade.h"
 #include "game/menus/MenuWin.h"
-#include "game/frame/OvBehaviour.h"
 
 #include <cstdint>
 

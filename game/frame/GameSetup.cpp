@@ -19,6 +19,8 @@ void GameSetup(const GameOptions& options) {
     OvBehaviour::ResetSlots();
 }
 
-const GameOptions& CurrentGameOptions() { return Options(); }
+const GameOptions& CurrentGameOptions() {
+    return Options();
+}
 
 } // namespace Orvel

@@ -14,8 +14,7 @@ namespace Orvel {
 class JsonUtilityArray {
 public:
     // Text that is not an array of T gives an empty array (and a logged warning).
-    template <class T>
-    static std::vector<T> FromJson(const std::string& str) {
+    template <class T> static std::vector<T> FromJson(const std::string& str) {
         nlohmann::json wrapper = nlohmann::json::parse("{\"data\":" + str + "}", nullptr, false);
         if (!wrapper.is_discarded()) {
             try {
@@ -27,8 +26,7 @@ public:
         return {};
     }
 
-    template <class T>
-    static std::string ToJson(const std::vector<T>& data) {
+    template <class T> static std::string ToJson(const std::vector<T>& data) {
         std::string text = nlohmann::json{{"data", data}}.dump();
         return text.substr(8, text.size() - 9);
     }

@@ -12,8 +12,7 @@ namespace Orvel {
 class Module : public AResourcesManager {
 public:
     // path + "0", path + "1" ... up to the first gap.
-    template <class T>
-    std::vector<Loaded<T>> Load(const std::string& path) {
+    template <class T> std::vector<Loaded<T>> Load(const std::string& path) {
         return LoadIterator<T>(path, 0);
     }
 

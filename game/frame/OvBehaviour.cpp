@@ -5,13 +5,13 @@
 #include "engine/core/Guard.h"
 #include "engine/core/World.h"
 #include "engine/platform/ScreenKeyboard.h"
-#include "game/levels/Cam.h"
+#include "game/characters/Player.h"
 #include "game/frame/DataManager.h"
 #include "game/frame/Game.h"
-#include "game/characters/Player.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/frame/Screen.h"
 #include "game/frame/SingletonHandler.h"
+#include "game/levels/Cam.h"
 #include "game/services/OvManager.h"
 
 namespace Orvel {
@@ -30,18 +30,31 @@ void OvBehaviour::ResetSlots() {
     Ambit::OvManager::instance = nullptr;
 }
 
-Game* OvBehaviour::game() const { return GAME.Get(); }
-DataManager* OvBehaviour::dataManager() const { return DATAMANAGER.Get(); }
-ResourcesManager* OvBehaviour::resourcesManager() const { return RESOURCESMANAGER.Get(); }
-Ambit::OvManager* OvBehaviour::ovManager() const { return OVMANAGER.Get(); }
-Player* OvBehaviour::player() const { return PLAYER.Get(); }
-Cam* OvBehaviour::cam() const { return CAM.Get(); }
+Game* OvBehaviour::game() const {
+    return GAME.Get();
+}
+DataManager* OvBehaviour::dataManager() const {
+    return DATAMANAGER.Get();
+}
+ResourcesManager* OvBehaviour::resourcesManager() const {
+    return RESOURCESMANAGER.Get();
+}
+Ambit::OvManager* OvBehaviour::ovManager() const {
+    return OVMANAGER.Get();
+}
+Player* OvBehaviour::player() const {
+    return PLAYER.Get();
+}
+Cam* OvBehaviour::cam() const {
+    return CAM.Get();
+}
 
-bool OvBehaviour::IsInit() { return GAME && DATAMANAGER && RESOURCESMANAGER && PLAYER && CAM; }
+bool OvBehaviour::IsInit() {
+    return GAME && DATAMANAGER && RESOURCESMANAGER && PLAYER && CAM;
+}
 
 namespace {
-template <class T>
-void FillSlot(es::Ref<T>& slot, es::GameObject& root) {
+template <class T> void FillSlot(es::Ref<T>& slot, es::GameObject& root) {
     if (!slot) slot = root.GetComponentInChildren<T>(true);
 }
 } // namespace
@@ -62,15 +75,19 @@ void OvBehaviour::Awake() {
     }
 }
 
-void OvBehaviour::OnApplicationQuit() { isQuitting = true; }
+void OvBehaviour::OnApplicationQuit() {
+    isQuitting = true;
+}
 
 void OvBehaviour::OnDestroy() {
     if (!isQuitting) OnDestroyNotQuitting();
 }
 
 es::Routine OvBehaviour::DelayedCall(double delay, std::function<void()> lambda, bool realTime) {
-    if (realTime) co_await es::WaitForSecondsRealtime(delay);
-    else co_await es::WaitForSeconds(delay);
+    if (realTime)
+        co_await es::WaitForSecondsRealtime(delay);
+    else
+        co_await es::WaitForSeconds(delay);
     if (lambda) lambda();
 }
 
@@ -81,11 +98,15 @@ es::RoutineHandle OvBehaviour::InvokeCallback(float delay, std::function<void()>
     return StartCoroutine(DelayedCall(delay, std::move(lambda), unscaleTIme));
 }
 
-float OvBehaviour::ScreenScaleW() const { return static_cast<float>(Screen::width) / 1248.0f; }
-float OvBehaviour::ScreenScaleH() const { return static_cast<float>(Screen::height) / 2688.0f; }
+float OvBehaviour::ScreenScaleW() const {
+    return static_cast<float>(Screen::width) / 1248.0f;
+}
+float OvBehaviour::ScreenScaleH() const {
+    return static_cast<float>(Screen::height) / 2688.0f;
+}
 
-void OvBehaviour::OpenKeyboard(std::function<void(const std::string&)> action, const std::string& text, int, bool,
-                               bool, bool, bool, const std::string&, int) {
+void OvBehaviour::OpenKeyboard(std::function<void(const std::string&)> action, const std::string& text, int,
+                               bool, bool, bool, bool, const std::string&, int) {
     _keyboardAction = std::move(action);
     _keyboard = Screen::keyboard;
     if (!_keyboard) return;
@@ -95,8 +116,10 @@ void OvBehaviour::OpenKeyboard(std::function<void(const std::string&)> action, c
 
 es::Routine OvBehaviour::WaitKeyboard() {
     es::ScreenKeyboard* keyboard = _keyboard;
-    while (keyboard->active) co_await es::NextFrame();
-    if (keyboard->status == es::ScreenKeyboard::Status::Done && _keyboardAction) _keyboardAction(keyboard->text);
+    while (keyboard->active)
+        co_await es::NextFrame();
+    if (keyboard->status == es::ScreenKeyboard::Status::Done && _keyboardAction)
+        _keyboardAction(keyboard->text);
 }
 
 } // namespace Orvel

@@ -20,8 +20,7 @@
 
 namespace es {
 class ScreenKeyboard;
-template <class T>
-class Reflector;
+template <class T> class Reflector;
 } // namespace es
 
 namespace Orvel {
@@ -87,9 +86,10 @@ public:
     // it (Enter / Done); cancelling or losing focus delivers nothing. Does nothing more when no
     // keyboard is available (headless). The engine's keyboard takes the initial text only; the
     // other arguments are accepted for the phone keyboards that honour them.
-    void OpenKeyboard(std::function<void(const std::string&)> action, const std::string& text, int keyboardType = 0,
-                      bool autocorrection = true, bool multiline = false, bool secure = false, bool alert = false,
-                      const std::string& textPlaceholder = "", int characterLimit = 0);
+    void OpenKeyboard(std::function<void(const std::string&)> action, const std::string& text,
+                      int keyboardType = 0, bool autocorrection = true, bool multiline = false,
+                      bool secure = false, bool alert = false, const std::string& textPlaceholder = "",
+                      int characterLimit = 0);
 
     static void Reflect(es::Reflector<OvBehaviour>& r);
 

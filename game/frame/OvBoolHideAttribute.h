@@ -11,7 +11,8 @@ struct OvBoolHideAttribute {
     bool HideWhenEqualToValue = false;
 
     OvBoolHideAttribute(std::string conditionalSourceField, bool hideWhenEqualToValue)
-        : ConditionalSourceField(std::move(conditionalSourceField)), HideWhenEqualToValue(hideWhenEqualToValue) {}
+        : ConditionalSourceField(std::move(conditionalSourceField)),
+          HideWhenEqualToValue(hideWhenEqualToValue) {}
 };
 
 } // namespace Orvel

@@ -3,9 +3,9 @@
 // up, and remembers the template handed out last so that a lost level is rebuilt identically.
 #pragma once
 
+#include "game/characters/PlayerCharacter.h"
 #include "game/frame/AResourcesManager.h"
 #include "game/levels/Map.h"
-#include "game/characters/PlayerCharacter.h"
 
 #include <vector>
 

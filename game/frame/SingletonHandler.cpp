@@ -31,7 +31,8 @@ void SingletonHandler::Awake() {
 }
 
 void SingletonHandler::AddModule(const std::string& name, es::Component* obj) {
-    ES_ASSERT(!_modules.contains(name), "SingletonHandler.Add: a module of type " + name + " is already registered");
+    ES_ASSERT(!_modules.contains(name),
+              "SingletonHandler.Add: a module of type " + name + " is already registered");
     _modules.emplace(name, es::Ref<es::Component>(obj));
 }
 

@@ -21,12 +21,10 @@ public:
 
     // Registers `obj` under the full name of T; a missing `obj` is ignored. Registering a second
     // module of the same type is a caller error.
-    template <class T>
-    static void Add(T* obj);
+    template <class T> static void Add(T* obj);
     // The module registered as T (nullptr once it was destroyed). Asking for a type that never
     // registered is a caller error.
-    template <class T>
-    static T* Get();
+    template <class T> static T* Get();
 
     // Namespace-qualified name of a type ("Orvel::SkinModule").
     static std::string FullName(const std::type_info& type);
@@ -40,15 +38,13 @@ private:
     std::map<std::string, es::Ref<es::Component>> _modules;
 };
 
-template <class T>
-void SingletonHandler::Add(T* obj) {
+template <class T> void SingletonHandler::Add(T* obj) {
     if (!obj) return;
     ES_ASSERT(INSTANCE, "SingletonHandler.Add was called before a SingletonHandler was created");
     INSTANCE->AddModule(FullName(typeid(T)), obj);
 }
 
-template <class T>
-T* SingletonHandler::Get() {
+template <class T> T* SingletonHandler::Get() {
     ES_ASSERT(INSTANCE, "SingletonHandler.Get was called with no SingletonHandler in the scene");
     return dynamic_cast<T*>(INSTANCE->GetModule(FullName(typeid(T))));
 }

@@ -6,8 +6,8 @@
 
 namespace Orvel {
 
-es::Routine Tools::DoJump(es::Ref<es::Transform> source, es::Ref<es::Transform> endPos, float jumpHeight, Curve curve,
-                          float duration, std::function<void()> callback) {
+es::Routine Tools::DoJump(es::Ref<es::Transform> source, es::Ref<es::Transform> endPos, float jumpHeight,
+                          Curve curve, float duration, std::function<void()> callback) {
     es::Vec3 start = source->position();
     es::Vec3 end = endPos ? endPos->position() : start;
     float e = 0;

@@ -10,7 +10,9 @@ public:
     static float InOutQuad(float t) { return t < 0.5f ? 2 * t * t : (4 - 2 * t) * t - 1; }
     static float InCubic(float t) { return t * t * t; }
     static float OutCubic(float t) { return (t - 1) * (t - 1) * (t - 1) + 1; }
-    static float InOutCubic(float t) { return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1; }
+    static float InOutCubic(float t) {
+        return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
+    }
     static float InQuart(float t) { return t * t * t * t; }
     static float OutQuart(float t) { return 1 - (t - 1) * (t - 1) * (t - 1) * (t - 1); }
     static float InOutQuart(float t) {

@@ -30,7 +30,9 @@ void Cam::ShakeVCam(float intensity, float time) {
     _shakeTimer = time;
 }
 
-void Cam::Reset() { vcam->follow = PLAYER->character->transform(); }
+void Cam::Reset() {
+    vcam->follow = PLAYER->character->transform();
+}
 
 void Cam::Update() {
     if (_shakeTimer <= 0) return;

@@ -7,9 +7,13 @@
 
 namespace Orvel {
 
-void KillZone::OnTriggerEnter(es::Collider* other) { Kill(other->gameObject()); }
+void KillZone::OnTriggerEnter(es::Collider* other) {
+    Kill(other->gameObject());
+}
 
-void KillZone::OnCollisionEnter(const es::Collision& collision) { Kill(collision.gameObject); }
+void KillZone::OnCollisionEnter(const es::Collision& collision) {
+    Kill(collision.gameObject);
+}
 
 void KillZone::Kill(es::GameObject* go) {
     if (!go) return;

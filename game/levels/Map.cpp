@@ -30,7 +30,8 @@ void Map::Awake() {
     if (_stepSystem) {
         std::vector<Step*> steps;
         _stepSystem->GetComponentsInChildren(steps, true);
-        for (Step* s : steps) WireStep(s);
+        for (Step* s : steps)
+            WireStep(s);
         _stepSystem->onAllStepsComplete.AddListener(this, [this] { OnAllStepsComplete(); });
     }
     GAME->onStateChange.AddListener(this, [this](Game::States s) { OnStateChange(s); });
@@ -48,7 +49,8 @@ void Map::WireStep(Step* step) {
     step->onStepStarted.AddListener(this, [ref] {
         std::vector<Enemy*> enemies;
         ref->GetComponentsInChildren(enemies, false);
-        for (Enemy* e : enemies) e->Activate();
+        for (Enemy* e : enemies)
+            e->Activate();
     });
     step->onStepTransition.AddListener(this, [this, ref] {
         PlayerCharacter* pc = PLAYER->character.Get();
@@ -80,13 +82,18 @@ void Map::OnAllStepsComplete() {
     GAME->state(Game::States::Win);
 }
 
-void Map::Start() { GAME->map()->EnablePowerSourcesOfType(PowerType::None); }
-
-void Map::OnStateChange(Game::States state) {
-    if (state == Game::States::Playing && _stepSystem && _stepSystem->actualStep) _stepSystem->actualStep->Activate();
+void Map::Start() {
+    GAME->map()->EnablePowerSourcesOfType(PowerType::None);
 }
 
-es::Vec3 Map::GetSpawnPoint() const { return _stepSystem->actualStep->transform()->GetChild(0)->position(); }
+void Map::OnStateChange(Game::States state) {
+    if (state == Game::States::Playing && _stepSystem && _stepSystem->actualStep)
+        _stepSystem->actualStep->Activate();
+}
+
+es::Vec3 Map::GetSpawnPoint() const {
+    return _stepSystem->actualStep->transform()->GetChild(0)->position();
+}
 
 std::vector<Enemy*> Map::GetEnemies() const {
     std::vector<Enemy*> enemies;
@@ -112,14 +119,16 @@ Enemy* Map::GetClosestEnemy(es::Vec3 pos, float range) const {
 void Map::KillEnemies() {
     std::vector<Enemy*> enemies;
     _stepSystem->actualStep->GetComponentsInChildren(enemies, false);
-    for (Enemy* e : enemies) e->Die();
+    for (Enemy* e : enemies)
+        e->Die();
 }
 
 void Map::EnablePowerSourcesOfType(PowerType type) {
     if (!tPowerSources) return;
     std::vector<APowerSource*> sources;
     tPowerSources->GetComponentsInChildren(sources, true);
-    for (APowerSource* s : sources) s->enabled(type == PowerType::All || s->powerType == type);
+    for (APowerSource* s : sources)
+        s->enabled(type == PowerType::All || s->powerType == type);
 }
 
 void Map::Reflect(es::Reflector<Map>& r) {

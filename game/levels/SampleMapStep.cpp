@@ -18,7 +18,8 @@ void SampleMapStep::Awake() {
     if (!stepSystem) return;
     std::vector<Step*> steps;
     stepSystem->GetComponentsInChildren(steps, true);
-    for (Step* s : steps) WireForTrying(s);
+    for (Step* s : steps)
+        WireForTrying(s);
     // The level's own end handler wins too; a second write of the same state does nothing.
     stepSystem->onAllStepsComplete.AddListener(this, [] { GAME->state(Game::States::Win); });
 }
@@ -34,9 +35,11 @@ void SampleMapStep::WireForTrying(Step* step) {
     });
     step->onStepTransition.AddListener(this, [this, ref] {
         es::Vec3 landing = ref->transform()->GetChild(0)->position();
-        es::DOJump(PLAYER->transform(), landing, HOP_HEIGHT, 1, HOP_TIME).SetEase(es::Ease::Linear).OnComplete([ref] {
-            if (ref) ref->Activate();
-        });
+        es::DOJump(PLAYER->transform(), landing, HOP_HEIGHT, 1, HOP_TIME)
+            .SetEase(es::Ease::Linear)
+            .OnComplete([ref] {
+                if (ref) ref->Activate();
+            });
     });
 }
 
@@ -49,7 +52,9 @@ void SampleMapStep::Update() {
         es::Destroy(current->transform()->GetChild(1)->gameObject());
 }
 
-void SampleMapStep::Reflect(es::Reflector<SampleMapStep>& r) { r.Field("stepSystem", &SampleMapStep::stepSystem); }
+void SampleMapStep::Reflect(es::Reflector<SampleMapStep>& r) {
+    r.Field("stepSystem", &SampleMapStep::stepSystem);
+}
 
 ES_REGISTER_COMPONENT(Orvel::SampleMapStep, Orvel::Map)
 

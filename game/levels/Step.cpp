@@ -5,9 +5,13 @@
 
 namespace Orvel {
 
-void Step::Activate() { onStepStarted.Invoke(); }
+void Step::Activate() {
+    onStepStarted.Invoke();
+}
 
-void Step::Transition() { onStepTransition.Invoke(); }
+void Step::Transition() {
+    onStepTransition.Invoke();
+}
 
 void Step::Complete() {
     if (isCompleted) return;
@@ -20,12 +24,15 @@ void Step::SetCondition(std::function<bool()> condition) {
     _condition.push_back(std::move(condition));
 }
 
-void Step::AddCondition(std::function<bool()> condition) { _condition.push_back(std::move(condition)); }
+void Step::AddCondition(std::function<bool()> condition) {
+    _condition.push_back(std::move(condition));
+}
 
 void Step::Update() {
     if (_condition.empty()) {
         // The level gives every step its condition when it is created; a step without one never completes.
-        if (!_warnedNoCondition) es::Log::Error("step '" + gameObject()->Path() + "' has no completion condition");
+        if (!_warnedNoCondition)
+            es::Log::Error("step '" + gameObject()->Path() + "' has no completion condition");
         _warnedNoCondition = true;
         return;
     }
@@ -37,7 +44,9 @@ void Step::Update() {
     if (result) Complete();
 }
 
-void Step::Reflect(es::Reflector<Step>& r) { r.Field("isCompleted", &Step::isCompleted); }
+void Step::Reflect(es::Reflector<Step>& r) {
+    r.Field("isCompleted", &Step::isCompleted);
+}
 
 ES_REGISTER_COMPONENT(Orvel::Step, Orvel::OvBehaviour)
 

@@ -19,15 +19,18 @@ Step* StepSystem::GetStep(int index) const {
 }
 
 void StepSystem::SetStepsCondition(const std::function<bool()>& condition) {
-    for (Step* s : GetSteps()) s->SetCondition(condition);
+    for (Step* s : GetSteps())
+        s->SetCondition(condition);
 }
 
 void StepSystem::AddStepsCondition(const std::function<bool()>& condition) {
-    for (Step* s : GetSteps()) s->AddCondition(condition);
+    for (Step* s : GetSteps())
+        s->AddCondition(condition);
 }
 
 void StepSystem::CompleteAllSteps() {
-    for (Step* s : GetSteps()) s->Complete();
+    for (Step* s : GetSteps())
+        s->Complete();
 }
 
 void StepSystem::Awake() {

@@ -10,8 +10,12 @@ namespace Orvel {
 void AMenu::Reflect(es::Reflector<AMenu>&) {}
 ES_REGISTER_COMPONENT(AMenu, OvBehaviour)
 
-void AMenu::Display() { gameObject()->SetActive(true); }
-void AMenu::Hide() { gameObject()->SetActive(false); }
+void AMenu::Display() {
+    gameObject()->SetActive(true);
+}
+void AMenu::Hide() {
+    gameObject()->SetActive(false);
+}
 
 void AMenu::ShowInterstitialThen(std::function<void()> then) {
     OVMANAGER->adsManager->ShowInterstitial(std::move(then), -1.0f, false);

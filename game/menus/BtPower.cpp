@@ -48,7 +48,8 @@ void BtPower::Init(PowerType powerType, const es::TexturePtr& image, bool islock
 }
 
 void BtPower::Bind(PowerType powerType, es::Ref<APowerSource> power, bool withPower) {
-    btPowerType->onClick.AddListener(this, [this, powerType, power, withPower] { OnClick(powerType, power, withPower); });
+    btPowerType->onClick.AddListener(
+        this, [this, powerType, power, withPower] { OnClick(powerType, power, withPower); });
 }
 
 void BtPower::OnClick(PowerType powerType, const es::Ref<APowerSource>& power, bool withPower) {
@@ -67,11 +68,14 @@ void BtPower::OnClick(PowerType powerType, const es::Ref<APowerSource>& power, b
     if (!withPower) return;
     // The delayed call belongs to this button: it is dropped when the buttons are destroyed (level
     // end, finale start) or hidden with the screen before it runs.
-    InvokeCallback(POWER_HANDOVER_DELAY, [power] {
-        // The level may have been rebuilt meanwhile; a source that is gone is not handed over.
-        if (!power) return;
-        PLAYER->character->powerManager()->AddPowerSource(power.Get());
-    }, false);
+    InvokeCallback(
+        POWER_HANDOVER_DELAY,
+        [power] {
+            // The level may have been rebuilt meanwhile; a source that is gone is not handed over.
+            if (!power) return;
+            PLAYER->character->powerManager()->AddPowerSource(power.Get());
+        },
+        false);
 }
 
 void BtPower::ShowAmmo(float ratio) {

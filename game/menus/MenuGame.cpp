@@ -42,7 +42,8 @@ ES_REGISTER_COMPONENT(MenuGame, AMenu)
 void MenuGame::Awake() {
     AMenu::Awake();
     if (bBack)
-        bBack->onClick.AddListener(this, [] { ShowInterstitialThen([] { GAME->state(Game::States::Home); }); });
+        bBack->onClick.AddListener(this,
+                                   [] { ShowInterstitialThen([] { GAME->state(Game::States::Home); }); });
 }
 
 void MenuGame::Display() {
@@ -55,7 +56,9 @@ void MenuGame::Hide() {
     DestroyButton();
 }
 
-bool MenuGame::checkLock(int unlockLevel) const { return DATAMANAGER->GetLevel() < unlockLevel; }
+bool MenuGame::checkLock(int unlockLevel) const {
+    return DATAMANAGER->GetLevel() < unlockLevel;
+}
 
 void MenuGame::InitButtonPower() {
     // A screen laid out without an element row has no buttons to build.
@@ -63,8 +66,9 @@ void MenuGame::InitButtonPower() {
     int count = BUTTON_COUNT;
     if (static_cast<int>(allDataButPower.size()) < BUTTON_COUNT) {
         // Bad content: build the buttons the table describes rather than read past its end.
-        es::Log::Error(gameObject()->Path() + ": allDataButPower holds " + std::to_string(allDataButPower.size()) +
-                       " entries, " + std::to_string(BUTTON_COUNT) + " element buttons need one each");
+        es::Log::Error(gameObject()->Path() + ": allDataButPower holds " +
+                       std::to_string(allDataButPower.size()) + " entries, " + std::to_string(BUTTON_COUNT) +
+                       " element buttons need one each");
         count = static_cast<int>(allDataButPower.size());
     }
     Map* map = GAME->map();
@@ -80,8 +84,10 @@ void MenuGame::InitButtonPower() {
                                   [&](const PowerMap& p) { return p.powerType == data.powerType; });
         // A level that offers nothing for this element leaves the button as the template made it.
         if (entry == map->PowerOnMap.end()) continue;
-        if (entry->source) button->Init(data.powerType, data.Image, locked, entry->source.Get());
-        else button->Init(data.powerType, data.Image, locked);
+        if (entry->source)
+            button->Init(data.powerType, data.Image, locked, entry->source.Get());
+        else
+            button->Init(data.powerType, data.Image, locked);
     }
 
     // The player's state handler has just shown the tutorial (level 1): it points at the first
@@ -111,7 +117,8 @@ void MenuGame::DestroyButton() {
         if (tutorial->transform()->IsChildOf(container->transform()))
             tutorial->transform()->SetParent(transform(), false);
     }
-    for (auto& child : container->Children()) es::Destroy(child.get());
+    for (auto& child : container->Children())
+        es::Destroy(child.get());
 }
 
 } // namespace Orvel

@@ -28,13 +28,16 @@ ES_REGISTER_COMPONENT(MenuHome, AMenu)
 void MenuHome::Awake() {
     AMenu::Awake();
     if (bPlay)
-        bPlay->onClick.AddListener(this, [] { ShowInterstitialThen([] { GAME->state(Game::States::Playing); }); });
+        bPlay->onClick.AddListener(this,
+                                   [] { ShowInterstitialThen([] { GAME->state(Game::States::Playing); }); });
     if (bSetting) bSetting->onClick.AddListener(this, [] { OVMANAGER->settingManager->Show(); });
-    if (bRemoveAds) bRemoveAds->onClick.AddListener(this, [] { OVMANAGER->inAppManager->BuyProductIDAdsRemove(); });
+    if (bRemoveAds)
+        bRemoveAds->onClick.AddListener(this, [] { OVMANAGER->inAppManager->BuyProductIDAdsRemove(); });
     if (bUpgradeMenu) {
         Game& game = *GAME;
         bUpgradeMenu->gameObject()->SetActive(game.AbUpgradedPowers() || game.AbUpgradeSteps());
-        if (game.AbUpgradedPowers()) bUpgradeMenu->onClick.AddListener(this, [] { GAME->menuUpgrade->Display(); });
+        if (game.AbUpgradedPowers())
+            bUpgradeMenu->onClick.AddListener(this, [] { GAME->menuUpgrade->Display(); });
         if (game.AbUpgradeSteps()) {
             // The step-by-step variant replaces the upgrade screen with its own.
             bUpgradeMenu->onClick.RemoveAllListeners();
@@ -56,6 +59,8 @@ void MenuHome::Update() {
     if (go->activeSelf() != sold) go->SetActive(sold);
 }
 
-void MenuHome::LateUpdate() { OVMANAGER->noInternetManager->CheckInternet(); }
+void MenuHome::LateUpdate() {
+    OVMANAGER->noInternetManager->CheckInternet();
+}
 
 } // namespace Orvel

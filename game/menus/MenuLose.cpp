@@ -6,13 +6,16 @@
 
 namespace Orvel {
 
-void MenuLose::Reflect(es::Reflector<MenuLose>& r) { r.Field("bRetry", &MenuLose::bRetry); }
+void MenuLose::Reflect(es::Reflector<MenuLose>& r) {
+    r.Field("bRetry", &MenuLose::bRetry);
+}
 ES_REGISTER_COMPONENT(MenuLose, AMenu)
 
 void MenuLose::Awake() {
     AMenu::Awake();
     if (bRetry)
-        bRetry->onClick.AddListener(this, [] { ShowInterstitialThen([] { GAME->state(Game::States::Home); }); });
+        bRetry->onClick.AddListener(this,
+                                    [] { ShowInterstitialThen([] { GAME->state(Game::States::Home); }); });
 }
 
 } // namespace Orvel

@@ -24,10 +24,13 @@ void MenuUpgrade::Awake() {
     });
 }
 
-void MenuUpgrade::Display() { AMenu::Display(); }
+void MenuUpgrade::Display() {
+    AMenu::Display();
+}
 
 void MenuUpgrade::ClearContent() {
-    for (auto& child : content->gameObject()->Children()) es::Destroy(child.get());
+    for (auto& child : content->gameObject()->Children())
+        es::Destroy(child.get());
 }
 
 } // namespace Orvel

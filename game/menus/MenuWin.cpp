@@ -35,7 +35,8 @@ ES_REGISTER_COMPONENT(MenuWin, AMenu)
 void MenuWin::Awake() {
     AMenu::Awake();
     if (bNext)
-        bNext->onClick.AddListener(this, [] { ShowInterstitialThen([] { GAME->state(Game::States::Home); }); });
+        bNext->onClick.AddListener(this,
+                                   [] { ShowInterstitialThen([] { GAME->state(Game::States::Home); }); });
 }
 
 void MenuWin::Display() {
@@ -53,7 +54,8 @@ void MenuWin::Display() {
 void MenuWin::SetDataIndex() {
     int level = DATAMANAGER->GetLevel();
     size_t i = 0;
-    while (i < data.size() && level - 1 >= data[i].LevelUnlock) ++i;
+    while (i < data.size() && level - 1 >= data[i].LevelUnlock)
+        ++i;
     _indexD = static_cast<int32_t>(i);
 }
 
@@ -71,7 +73,9 @@ void MenuWin::Init() {
     _unlock = _indexD < static_cast<int32_t>(data.size());
 }
 
-std::string MenuWin::PercentText(int percent) { return std::to_string(percent) + "%"; }
+std::string MenuWin::PercentText(int percent) {
+    return std::to_string(percent) + "%";
+}
 
 void MenuWin::UnlockGaugeAnimation() {
     const UnlockData& e = data[_indexD];

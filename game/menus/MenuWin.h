@@ -32,10 +32,10 @@ class MenuWin : public AMenu {
 public:
     // One element to unlock.
     struct UnlockData {
-        es::TexturePtr sprite;       // icon of the element
-        std::string element;         // name shown in tElement
-        int32_t LevelUnlock = 0;     // level number at which the gauge is full
-        int32_t needLvl = 0;         // number of levels the gauge spans
+        es::TexturePtr sprite;                // icon of the element
+        std::string element;                  // name shown in tElement
+        int32_t LevelUnlock = 0;              // level number at which the gauge is full
+        int32_t needLvl = 0;                  // number of levels the gauge spans
         es::Color color = es::Color::White(); // tint of the filled icon
         static void Reflect(es::Reflector<UnlockData>& r);
     };
@@ -44,12 +44,12 @@ public:
     static constexpr float GAUGE_TIME = 2.0f;
 
     es::Ref<es::ui::Button> bNext;
-    es::Ref<es::ui::Text> tElement;   // name of the element being unlocked
-    es::Ref<es::ui::Image> iBack;     // background copy of the element icon
-    es::Ref<es::ui::Image> iFilled;   // the icon as a gauge: fill amount = percentage / 100
-    es::Ref<es::ui::Text> tProgress;  // whole percent followed by "%"
+    es::Ref<es::ui::Text> tElement;     // name of the element being unlocked
+    es::Ref<es::ui::Image> iBack;       // background copy of the element icon
+    es::Ref<es::ui::Image> iFilled;     // the icon as a gauge: fill amount = percentage / 100
+    es::Ref<es::ui::Text> tProgress;    // whole percent followed by "%"
     es::Ref<es::GameObject> MenuUnlock; // the panel holding the gauge widgets
-    std::vector<UnlockData> data;     // ascending LevelUnlock
+    std::vector<UnlockData> data;       // ascending LevelUnlock
 
     void Awake() override;
     // Shows the screen and recomputes the progress; with an entry to show, hides bNext until the

@@ -19,6 +19,8 @@ void PowerUiSpot::Init(const es::TexturePtr& image, PowerType t) {
     type = t;
 }
 
-void PowerUiSpot::Update() { transform()->LookAt(*CAM->ovCamera->transform()); }
+void PowerUiSpot::Update() {
+    transform()->LookAt(*CAM->ovCamera->transform());
+}
 
 } // namespace Orvel

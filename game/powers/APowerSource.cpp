@@ -24,12 +24,18 @@ namespace Orvel {
 
 const char* PowerTypeName(PowerType type) {
     switch (type) {
-    case PowerType::Fire: return "Fire";
-    case PowerType::Water: return "Water";
-    case PowerType::Rock: return "Rock";
-    case PowerType::Thunder: return "Thunder";
-    case PowerType::None: return "None";
-    case PowerType::All: return "All";
+    case PowerType::Fire:
+        return "Fire";
+    case PowerType::Water:
+        return "Water";
+    case PowerType::Rock:
+        return "Rock";
+    case PowerType::Thunder:
+        return "Thunder";
+    case PowerType::None:
+        return "None";
+    case PowerType::All:
+        return "All";
     }
     return "";
 }
@@ -38,11 +44,16 @@ APowerSource::~APowerSource() = default;
 
 es::Color APowerSource::GetPowerTypeColor(PowerType type) {
     switch (type) {
-    case PowerType::Fire: return FIRE_COLOR;
-    case PowerType::Water: return WATER_COLOR;
-    case PowerType::Rock: return ROCK_COLOR;
-    case PowerType::Thunder: return LIGHTNING_COLOR;
-    default: return es::Color::White();
+    case PowerType::Fire:
+        return FIRE_COLOR;
+    case PowerType::Water:
+        return WATER_COLOR;
+    case PowerType::Rock:
+        return ROCK_COLOR;
+    case PowerType::Thunder:
+        return LIGHTNING_COLOR;
+    default:
+        return es::Color::White();
     }
 }
 
@@ -83,8 +94,10 @@ void APowerSource::EnableFxs(bool enable) {
     GetComponentsInChildren(systems, false);
     for (auto* ps : systems) {
         // Each system is reached on its own, so children are not walked twice.
-        if (enable) ps->Play(false);
-        else ps->Stop(false);
+        if (enable)
+            ps->Play(false);
+        else
+            ps->Stop(false);
     }
 }
 
@@ -95,10 +108,17 @@ void APowerSource::OnReload(Character* by) {
 
     const char* sound = nullptr;
     switch (powerType) {
-    case PowerType::Fire: sound = "FireCharge"; break;
-    case PowerType::Water: sound = "WaterCharge"; break;
-    case PowerType::Thunder: sound = "ElectrikCharge"; break;
-    default: break; // rock sources reload in silence
+    case PowerType::Fire:
+        sound = "FireCharge";
+        break;
+    case PowerType::Water:
+        sound = "WaterCharge";
+        break;
+    case PowerType::Thunder:
+        sound = "ElectrikCharge";
+        break;
+    default:
+        break; // rock sources reload in silence
     }
     if (!sound) return;
     OVMANAGER->soundManager->PlayEffect(sound, 0.5f, "", 0.03f);

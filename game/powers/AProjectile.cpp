@@ -9,7 +9,9 @@ AProjectile::~AProjectile() = default;
 
 void AProjectile::OnShoot(es::Transform*) {}
 
-void AProjectile::DestroyBehaviour() { es::Destroy(gameObject()); }
+void AProjectile::DestroyBehaviour() {
+    es::Destroy(gameObject());
+}
 
 void AProjectile::Reflect(es::Reflector<AProjectile>& r) {
     r.Field("powerType", &AProjectile::powerType);

@@ -18,7 +18,9 @@ void EffectSwitch::StructEffect::Reflect(es::Reflector<StructEffect>& r) {
     r.Field("fx", &StructEffect::fx);
 }
 
-void EffectSwitch::Reflect(es::Reflector<EffectSwitch>& r) { r.Field("_allFx", &EffectSwitch::_allFx); }
+void EffectSwitch::Reflect(es::Reflector<EffectSwitch>& r) {
+    r.Field("_allFx", &EffectSwitch::_allFx);
+}
 
 using StructEffect = EffectSwitch::StructEffect;
 ES_REGISTER_STRUCT(StructEffect)

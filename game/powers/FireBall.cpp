@@ -19,7 +19,8 @@ void FireBall::OnShoot(es::Transform* target) {
     // Aim a unit above the target's feet; the ball then flies straight on.
     es::Vec3 aim = target->position() + es::Vec3(0, 1, 0);
     body->velocity(es::Normalized(aim - transform()->position()) * fireBallSpeed);
-    InvokeCallback(LIFE_TIME, [this] { DestroyBehaviour(); }, false);
+    InvokeCallback(
+        LIFE_TIME, [this] { DestroyBehaviour(); }, false);
 }
 
 void FireBall::OnTriggerEnter(es::Collider* other) {

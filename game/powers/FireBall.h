@@ -23,7 +23,7 @@ public:
     // Seconds from the launch to the ball's end when it hits nothing.
     static constexpr float LIFE_TIME = 3.0f;
 
-    float fireBallSpeed = 10; // world units per second
+    float fireBallSpeed = 10;               // world units per second
     es::Ref<es::GameObject> pfFxImpact;     // effect template where the ball hits a figure
     es::Ref<es::GameObject> pfFxExtinguish; // effect template where the ball is put out
 

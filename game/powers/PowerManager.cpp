@@ -131,7 +131,8 @@ void PowerManager::_UsePowerSource(APowerSource* p) {
 }
 
 void PowerManager::UsePowerSources(const std::vector<APowerSource*>& list) {
-    for (APowerSource* p : list) UsePowerSource(p);
+    for (APowerSource* p : list)
+        UsePowerSource(p);
 }
 
 void PowerManager::ConsumeAmmo(const StoredPowerPtr& sp) {

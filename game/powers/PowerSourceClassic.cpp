@@ -6,10 +6,10 @@
 #include "engine/core/Random.h"
 #include "game/characters/AggroSystem.h"
 #include "game/characters/Character.h"
-#include "game/frame/Game.h"
 #include "game/characters/CloneCharacter.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCharacter.h"
+#include "game/frame/Game.h"
 #include "game/powers/AProjectile.h"
 #include "game/services/OvManager.h"
 #include "game/services/SoundManager.h"
@@ -22,14 +22,22 @@ void PowerSourceClassic::OnUse(Character* by) {
     if (!onUseAnimation.empty()) by->PlayAnimation(onUseAnimation);
 
     if (by->CompareTag("Player")) {
-        InvokeCallback(SHOT_SOUND_DELAY,
-                       [] { OVMANAGER->soundManager->PlayEffect("Fireball", 1.0f, es::Random::Range(0.8f, 1.2f), "", 0.03f); },
-                       false);
+        InvokeCallback(
+            SHOT_SOUND_DELAY,
+            [] {
+                OVMANAGER->soundManager->PlayEffect("Fireball", 1.0f, es::Random::Range(0.8f, 1.2f), "",
+                                                    0.03f);
+            },
+            false);
         OVMANAGER->vibrationManager->MediumImpact(0.03f, "");
     } else if (by->CompareTag("EnemyKiller")) {
-        InvokeCallback(SHOT_SOUND_DELAY,
-                       [] { OVMANAGER->soundManager->PlayEffect("Fireball", 0.2f, es::Random::Range(0.8f, 1.2f), "", 0.03f); },
-                       false);
+        InvokeCallback(
+            SHOT_SOUND_DELAY,
+            [] {
+                OVMANAGER->soundManager->PlayEffect("Fireball", 0.2f, es::Random::Range(0.8f, 1.2f), "",
+                                                    0.03f);
+            },
+            false);
     }
 
     // One pending shot per user: a later use before the key frame replaces it.

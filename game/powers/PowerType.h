@@ -8,8 +8,7 @@
 #include <vector>
 
 namespace es {
-template <class E>
-struct EnumNames;
+template <class E> struct EnumNames;
 }
 
 namespace Orvel {
@@ -22,8 +21,7 @@ const char* PowerTypeName(PowerType type);
 } // namespace Orvel
 
 // Content writes elements by name ("Fire").
-template <>
-struct es::EnumNames<Orvel::PowerType> {
+template <> struct es::EnumNames<Orvel::PowerType> {
     static const std::vector<const char*>* Get() {
         static const std::vector<const char*> names{"Fire", "Water", "Rock", "Thunder", "None", "All"};
         return &names;

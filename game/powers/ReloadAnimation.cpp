@@ -19,22 +19,23 @@ void ReloadAnimation::Start() {
 
 void ReloadAnimation::OnReload(Character* user) {
     user->PlayAnimation("Cast");
-    es::Ref<es::GameObject> fx = GAME->fxManager->PlayFx(pfFxReload.Get(), transform()->position(), -1.0f, 0.0f);
+    es::Ref<es::GameObject> fx =
+        GAME->fxManager->PlayFx(pfFxReload.Get(), transform()->position(), -1.0f, 0.0f);
     es::AnimationCurve curve = reloadAnimationCurve;
     auto shape = [curve](float t) { return curve.Evaluate(t); };
-    StartCoroutine(Tools::DoJump(fx->transform(), user->transform(), reloadAnimationHeight, shape, JUMP_DURATION,
-                                 [fx] {
-                                     if (!fx) return;
-                                     // Stop emitting and let the last particles live out their lifetime.
-                                     std::vector<es::ParticleSystem*> systems;
-                                     fx->GetComponentsInChildren(systems, true);
-                                     float lifetime = 0;
-                                     for (auto* ps : systems) {
-                                         lifetime = std::max(lifetime, ps->startLifetime.Max());
-                                         ps->Stop(false);
-                                     }
-                                     es::Destroy(fx.Get(), lifetime);
-                                 }));
+    StartCoroutine(
+        Tools::DoJump(fx->transform(), user->transform(), reloadAnimationHeight, shape, JUMP_DURATION, [fx] {
+            if (!fx) return;
+            // Stop emitting and let the last particles live out their lifetime.
+            std::vector<es::ParticleSystem*> systems;
+            fx->GetComponentsInChildren(systems, true);
+            float lifetime = 0;
+            for (auto* ps : systems) {
+                lifetime = std::max(lifetime, ps->startLifetime.Max());
+                ps->Stop(false);
+            }
+            es::Destroy(fx.Get(), lifetime);
+        }));
 }
 
 void ReloadAnimation::Reflect(es::Reflector<ReloadAnimation>& r) {

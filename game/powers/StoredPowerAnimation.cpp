@@ -10,7 +10,8 @@ namespace Orvel {
 
 void StoredPowerAnimation::OnReload(Character* user) {
     es::Transform* t = user->transform();
-    instanceFxStored = es::Instantiate(pfFxStored.Get(), t->position() + es::Vec3(0, 1, 0), es::Quat(1, 0, 0, 0), t);
+    instanceFxStored =
+        es::Instantiate(pfFxStored.Get(), t->position() + es::Vec3(0, 1, 0), es::Quat(1, 0, 0, 0), t);
 }
 
 void StoredPowerAnimation::OnAmmoEmpty() {

@@ -18,7 +18,8 @@ TEST_F(BotTest, WinsTheFirstFiveLevelsFromAFreshSave) {
     ASSERT_TRUE(bot.Finished());
     ASSERT_EQ(bot.Lines().size(), 5u);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(bot.Lines()[i].rfind("level " + std::to_string(i + 1) + ": won in ", 0), 0u) << bot.Lines()[i];
+        EXPECT_EQ(bot.Lines()[i].rfind("level " + std::to_string(i + 1) + ": won in ", 0), 0u)
+            << bot.Lines()[i];
     EXPECT_TRUE(bot.AllWon());
     EXPECT_EQ(Orvel::OvBehaviour::DATAMANAGER->GetLevel(), 6);
     EXPECT_EQ(store->GetInt("LEVEL1"), 6);

@@ -30,7 +30,6 @@ void GameFixture::Start(bool pictures, int width, int height) {
     tw->world.Service<es::Input>().SetScreenSize(app->PixelWidth(), app->PixelHeight());
     es::SceneLoader::Load(tw->world, "Scenes/Main");
     Step(3); // Home, and the screens laid out
-
 }
 
 void GameFixture::TearDown() {

@@ -19,11 +19,13 @@ protected:
     es::Vec4 ColourAt(es::Component* widget) const {
         es::Rect r = widget->GetComponent<es::ui::RectTransform>()->screenRect();
         es::Image img = renderer->ReadPixels();
-        int x = static_cast<int>(r.x + r.width / 2), y = img.height - 1 - static_cast<int>(r.y + r.height / 2);
+        int x = static_cast<int>(r.x + r.width / 2),
+            y = img.height - 1 - static_cast<int>(r.y + r.height / 2);
         return {img.At(x, y, 0) / 255.f, img.At(x, y, 1) / 255.f, img.At(x, y, 2) / 255.f, 1};
     }
     void Save(const char* name) {
-        if (const char* dir = std::getenv("ES_SCREENSHOT_DIR")) renderer->CaptureToPng(std::string(dir) + "/" + name);
+        if (const char* dir = std::getenv("ES_SCREENSHOT_DIR"))
+            renderer->CaptureToPng(std::string(dir) + "/" + name);
     }
 };
 

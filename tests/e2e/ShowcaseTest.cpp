@@ -27,7 +27,8 @@ TEST(Showcase, RendersLitShapesAndTheHudWhereTheLayoutPutsThem) {
         es::SceneLoader::Load(tw.world, "Scenes/Showcase");
         tw.Step(3);
         es::Image img = renderer.ReadPixels();
-        if (const char* dir = std::getenv("ES_SCREENSHOT_DIR")) renderer.CaptureToPng(std::string(dir) + "/showcase.png");
+        if (const char* dir = std::getenv("ES_SCREENSHOT_DIR"))
+            renderer.CaptureToPng(std::string(dir) + "/showcase.png");
         ASSERT_EQ(img.width, 540);
         ASSERT_EQ(img.height, 1170);
         auto lum = [&](int x, int yUp) {

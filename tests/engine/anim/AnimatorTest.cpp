@@ -35,7 +35,8 @@ std::string Corner(float x, float y) {
 
 // Clips and a controller written to a scratch resources folder.
 struct Content {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / ("es_motion_anim_test_" + std::to_string(::getpid()));
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("es_motion_anim_test_" + std::to_string(::getpid()));
     Content() {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Anims");

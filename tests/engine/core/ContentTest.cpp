@@ -61,7 +61,7 @@ TEST(Content, CloningRemapsInnerReferencesAndKeepsOuterOnes) {
     GameObject* clone = Instantiate(tpl->Root());
     Linker* l = clone->GetComponent<Linker>();
     EXPECT_EQ(l->inner.Get(), clone->ChildByName("Hand")); // remapped to the clone's own hand
-    EXPECT_EQ(l->outer.Get(), world->transform());          // outside the tree: kept
+    EXPECT_EQ(l->outer.Get(), world->transform());         // outside the tree: kept
     EXPECT_EQ(l->numbers, (std::vector<int>{1, 2}));
     Linker* copy = Instantiate(l); // a live object clones the same way
     EXPECT_EQ(copy->inner.Get(), copy->gameObject()->ChildByName("Hand"));
@@ -74,8 +74,10 @@ TEST(Content, ReferenceAndTypeErrorsNameWhatWasExpected) {
         const char* pointer;
         const char* fragment;
     } cases[] = {
-        {R"({"components": [{"type": "Linker", "inner": {"ref": "Nobody"}}]})", "/components/0/inner", "resolves"},
-        {R"({"components": [{"type": "Linker", "numbers": [1, "two"]}]})", "/components/0/numbers/1", "integer"},
+        {R"({"components": [{"type": "Linker", "inner": {"ref": "Nobody"}}]})", "/components/0/inner",
+         "resolves"},
+        {R"({"components": [{"type": "Linker", "numbers": [1, "two"]}]})", "/components/0/numbers/1",
+         "integer"},
         {R"({"components": [{"type": "Linker", "tint": "red"}]})", "/components/0/tint", "colour"},
         {R"({"components": [{"type": "Linker", "unknown": 1}]})", "/components/0/unknown", "no field"},
         {R"({"children": [{"template": "Missing/Thing"}]})", "/children/0/template", "existing resource"},
@@ -102,7 +104,8 @@ TEST(Content, ResourcePathsStayInsideTheRoot) {
 
 TEST(Content, SceneRootsAllExistBeforeTheFirstAwake) {
     TestWorld tw;
-    tw.LoadSceneJson(R"({"roots": [{"name": "A", "components": [{"type": "Linker", "outer": {"ref": "B/Child"}}]},
+    tw.LoadSceneJson(
+        R"({"roots": [{"name": "A", "components": [{"type": "Linker", "outer": {"ref": "B/Child"}}]},
                                     {"name": "B", "children": [{"name": "Child"}]}]})");
     ASSERT_EQ(tw.world.Roots().size(), 2u);
     auto* l = tw.world.Roots()[0]->GetComponent<Linker>();

@@ -92,7 +92,7 @@ TEST_F(LifecycleTest, ObjectCreatedInUpdateStartsNextFrame) {
     tw.Step(1, 0.01f);
     // The second 0.01 s frame completes a 0.02 s physics step.
     EXPECT_EQ(calls, (std::vector<std::string>{"s.Start", "s.FixedUpdate", "spawner.Update", "s.Update",
-                                                "s.LateUpdate"}));
+                                               "s.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrame) {
@@ -109,7 +109,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrame) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(ref, nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
-                                                "a.OnDestroy"}));
+                                               "a.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
@@ -160,7 +160,7 @@ TEST_F(LifecycleTest, DestroyedDuringUpdateStillFinishesTheFrame) {
     tw.Step(1, 0.01f);
     // Destroy waits for the end of the frame, so the victim's own Update still runs.
     EXPECT_EQ(calls, (std::vector<std::string>{"v.Start", "destroyer.Update", "v.Update", "v.LateUpdate",
-                                                "v.OnDisable", "v.OnDestroy"}));
+                                               "v.OnDisable", "v.OnDestroy"}));
     EXPECT_FALSE(d->victim);
 }
 

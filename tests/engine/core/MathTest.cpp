@@ -31,7 +31,8 @@ TEST(Random, RangesAndDeterminism) {
         ASSERT_GE(f, -1.0f);
         ASSERT_LE(f, 1.0f);
     }
-    for (int s : seen) EXPECT_GT(s, 250);
+    for (int s : seen)
+        EXPECT_GT(s, 250);
     Random::InitState(7);
     int a = Random::Range(0, 1000000);
     Random::InitState(7);

@@ -54,8 +54,10 @@ TEST_P(ForceModeTest, GivesTheVelocityChangeItPromises) {
     rb->mass(2);
     rb->angularDrag(0);
     Steps(1);
-    if (c.torque) rb->AddTorque(c.amount, c.mode);
-    else rb->AddForce(c.amount, c.mode);
+    if (c.torque)
+        rb->AddTorque(c.amount, c.mode);
+    else
+        rb->AddForce(c.amount, c.mode);
     Steps(1);
     Vec3 got = c.torque ? rb->angularVelocity() : rb->velocity();
     EXPECT_NEAR(got.x, c.expected.x, 1e-4f) << c.name;
@@ -74,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ForceCase{"acceleration", false, ForceMode::Acceleration, {0, 10, 0}, {0, 0.2f, 0}},
                       ForceCase{"impulse", false, ForceMode::Impulse, {0, 0, 10}, {0, 0, 5}},
                       ForceCase{"velocity change", false, ForceMode::VelocityChange, {3, -4, 0}, {3, -4, 0}},
-                      ForceCase{"torque velocity change", true, ForceMode::VelocityChange, {0, 2, 0}, {0, 2, 0}},
+                      ForceCase{
+                          "torque velocity change", true, ForceMode::VelocityChange, {0, 2, 0}, {0, 2, 0}},
                       ForceCase{"torque acceleration", true, ForceMode::Acceleration, {0, 0, 50}, {0, 0, 1}},
                       ForceCase{"torque impulse", true, ForceMode::Impulse, {1, 0, 0}, {3, 0, 0}},
                       ForceCase{"torque force", true, ForceMode::Force, {0, 10, 0}, {0, 0.6f, 0}}),
@@ -280,7 +283,8 @@ TEST_F(PhysicsTest, ContentNamesTheFields) {
     EXPECT_FLOAT_EQ(rb->mass(), 3);
     EXPECT_TRUE(rb->isKinematic());
     EXPECT_FALSE(rb->useGravity());
-    EXPECT_EQ(rb->constraints(), RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
+    EXPECT_EQ(rb->constraints(),
+              RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
     auto* sc = shot->GetComponent<SphereCollider>();
     EXPECT_FLOAT_EQ(sc->radius(), 0.25f);
     EXPECT_TRUE(sc->isTrigger());
@@ -323,7 +327,8 @@ TEST_F(PhysicsTest, JointedChainFallsAndStaysConnected) {
                         limbs[i - 1]->transform()->TransformPoint({0.3f, 0, 0}));
     };
     std::vector<float> start{0};
-    for (size_t i = 1; i < limbs.size(); ++i) start.push_back(gap(i));
+    for (size_t i = 1; i < limbs.size(); ++i)
+        start.push_back(gap(i));
     Steps(1);
     EXPECT_EQ(physics().JointCount(), 4);
     limbs[2]->GetComponent<Rigidbody>()->AddForce({0, 0, 8}, ForceMode::VelocityChange);
@@ -345,11 +350,14 @@ uint64_t HashScene(int steps) {
         auto* o = tw.Create("B" + std::to_string(i));
         o->transform()->position({(i % 4) * 0.7f - 1, 1 + i * 0.6f, (i % 3) * 0.4f});
         o->transform()->rotation(Q::Euler(i * 7.0f, i * 13.0f, 0));
-        if (i % 2) o->AddComponent<BoxCollider>()->size({0.6f, 0.4f, 0.8f});
-        else o->AddComponent<SphereCollider>()->radius(0.3f);
+        if (i % 2)
+            o->AddComponent<BoxCollider>()->size({0.6f, 0.4f, 0.8f});
+        else
+            o->AddComponent<SphereCollider>()->radius(0.3f);
         bodies.push_back(o->AddComponent<Rigidbody>());
     }
-    for (auto& l : Chain(tw, 4)) bodies.push_back(l->GetComponent<Rigidbody>());
+    for (auto& l : Chain(tw, 4))
+        bodies.push_back(l->GetComponent<Rigidbody>());
     tw.Step(steps, 0.02f);
     uint64_t h = 1469598103934665603ull;
     auto mix = [&](float f) {
@@ -360,7 +368,8 @@ uint64_t HashScene(int steps) {
     for (auto* rb : bodies) {
         Vec3 p = rb->position(), v = rb->velocity(), w = rb->angularVelocity();
         Quat q = rb->rotation();
-        for (float f : {p.x, p.y, p.z, v.x, v.y, v.z, w.x, w.y, w.z, q.x, q.y, q.z, q.w}) mix(f);
+        for (float f : {p.x, p.y, p.z, v.x, v.y, v.z, w.x, w.y, w.z, q.x, q.y, q.z, q.w})
+            mix(f);
     }
     return h;
 }

@@ -22,7 +22,8 @@ class Listener : public Behaviour {
 public:
     Collision lastCollision;
     void Note(const char* what, Collider* other) {
-        heard.push_back({gameObject()->name + "." + what, stepNow, other ? other->gameObject()->name : "null"});
+        heard.push_back(
+            {gameObject()->name + "." + what, stepNow, other ? other->gameObject()->name : "null"});
     }
     void OnTriggerEnter(Collider* o) override { Note("TriggerEnter", o); }
     void OnTriggerStay(Collider* o) override { Note("TriggerStay", o); }
@@ -40,8 +41,10 @@ class SelfRemover : public Behaviour {
 public:
     bool deactivate = false;
     void Gone() {
-        if (deactivate) gameObject()->SetActive(false);
-        else Destroy(gameObject());
+        if (deactivate)
+            gameObject()->SetActive(false);
+        else
+            Destroy(gameObject());
     }
     void OnCollisionEnter(const Collision&) override { Gone(); }
     void OnTriggerEnter(Collider*) override { Gone(); }
@@ -61,7 +64,8 @@ protected:
     }
     int Count(const std::string& what) const {
         int n = 0;
-        for (auto& h : heard) n += h.what == what;
+        for (auto& h : heard)
+            n += h.what == what;
         return n;
     }
     int FirstStep(const std::string& what) const {

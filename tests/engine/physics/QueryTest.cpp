@@ -20,7 +20,8 @@ protected:
     }
     std::vector<std::string> Names(const std::vector<Collider*>& cs) {
         std::vector<std::string> n;
-        for (auto* c : cs) n.push_back(c->gameObject()->name);
+        for (auto* c : cs)
+            n.push_back(c->gameObject()->name);
         return n;
     }
     int enemy = -1;
@@ -29,12 +30,16 @@ protected:
 
 TEST_F(QueryTest, OverlapSphereHonoursMaskTriggersAndOrder) {
     EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 3)), (NameList{"Near", "Trigger", "Enemy", "Far"}));
-    EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 3, LayerMask::Everything(), QueryTriggerInteraction::Ignore)),
+    EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 3, LayerMask::Everything(),
+                                            QueryTriggerInteraction::Ignore)),
               (NameList{"Near", "Enemy", "Far"}));
-    EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 3, LayerMask::GetMask({"Enemy"}))), (NameList{"Enemy"}));
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 3, LayerMask(~(1u << enemy)))), (NameList{"Near", "Trigger", "Far"}));
+    EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 3, LayerMask::GetMask({"Enemy"}))),
+              (NameList{"Enemy"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 3, LayerMask(~(1u << enemy)))),
+              (NameList{"Near", "Trigger", "Far"}));
     // Equal distances: creation order.
-    EXPECT_EQ(Names(physics().OverlapSphere({2, 0, 0}, 0.6f, LayerMask::Everything(), QueryTriggerInteraction::Ignore)),
+    EXPECT_EQ(Names(physics().OverlapSphere({2, 0, 0}, 0.6f, LayerMask::Everything(),
+                                            QueryTriggerInteraction::Ignore)),
               (NameList{"Near", "Far"}));
     EXPECT_TRUE(physics().OverlapSphere({0, 5, 0}, 1).empty());
 }
@@ -81,7 +86,8 @@ TEST_F(QueryTest, RaycastAllIsOrderedAndReportsBodies) {
     part->AddComponent<BoxCollider>();
     auto hits = Physics::RaycastAll({-10, 0, 0}, {1, 0, 0});
     std::vector<std::string> names;
-    for (auto& h : hits) names.push_back(h.collider->gameObject()->name);
+    for (auto& h : hits)
+        names.push_back(h.collider->gameObject()->name);
     EXPECT_EQ(names, (NameList{"Enemy", "Near", "Trigger", "Far", "Part"}));
     EXPECT_EQ(hits.back().rigidbody, rb);
     EXPECT_EQ(hits.back().transform, body->transform());

@@ -243,7 +243,9 @@ struct Damage {
     std::string (*apply)(std::string bytes);
 };
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 std::string Garbage(size_t n) {
     std::string g(n, '\0');

@@ -317,7 +317,9 @@ TEST_F(RenderScene, CapturedPngRoundTripsTopRowFirst) {
     renderer->ui().DrawQuad(Rect(0, HEIGHT - 10.0f, 10, 10), Color::Red()); // the top-left corner
     renderer->EndFrame();
     Image shown = renderer->ReadPixels();
-    std::string path = (std::filesystem::temp_directory_path() / ("es_render_capture_test_" + std::to_string(::getpid()) + ".png")).string();
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("es_render_capture_test_" + std::to_string(::getpid()) + ".png"))
+                           .string();
     ASSERT_TRUE(renderer->CaptureToPng(path));
     Image back;
     std::string error;

@@ -51,7 +51,8 @@ public:
 ES_REGISTER_COMPONENT(CurveHolder, es::Behaviour)
 
 struct TempResources {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / ("es_motion_curve_test_" + std::to_string(::getpid()));
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("es_motion_curve_test_" + std::to_string(::getpid()));
     TempResources() { std::filesystem::create_directories(root / "Curves"); }
     ~TempResources() { std::filesystem::remove_all(root); }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }

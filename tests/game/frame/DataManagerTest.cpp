@@ -1,5 +1,5 @@
-#include "engine/platform/PrefsStore.h"
 #include "game/frame/DataManager.h"
+#include "engine/platform/PrefsStore.h"
 #include "game/frame/JsonUtilityArray.h"
 #include "tests/game/frame/GameTest.h"
 
@@ -22,7 +22,8 @@ protected:
 
 TEST_F(DataManagerTest, FreshInstallReadsTheDefaults) {
     EXPECT_EQ(data->GetLevel(), 1);
-    for (const char* skill : {"Fire", "Water", "Rock", "Thunder"}) EXPECT_EQ(data->GetSkillLevel(skill), 0) << skill;
+    for (const char* skill : {"Fire", "Water", "Rock", "Thunder"})
+        EXPECT_EQ(data->GetSkillLevel(skill), 0) << skill;
     EXPECT_EQ(data->GetPseudo(), "Player");
     EXPECT_EQ(data->GetNumCharacter(), -1);
     EXPECT_FALSE(data->IsUnlockNumCharacter(3));

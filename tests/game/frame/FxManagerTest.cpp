@@ -1,13 +1,13 @@
+#include "game/frame/FxManager.h"
 #include "engine/camrig/NoisePerlin.h"
 #include "engine/camrig/VirtualCamera.h"
 #include "engine/content/Template.h"
-#include "game/levels/Cam.h"
 #include "game/frame/FacticeGame.h"
-#include "game/frame/FxManager.h"
 #include "game/frame/OvFloatExtensions.h"
 #include "game/frame/OvGameObjectExtensions.h"
 #include "game/frame/Tools.h"
 #include "game/frame/UtilsEase.h"
+#include "game/levels/Cam.h"
 #include "tests/game/frame/GameTest.h"
 
 #include <algorithm>
@@ -26,7 +26,8 @@ protected:
                   R"({"name": "Spark", "position": [0, 1, 0], "components": [{"type": "Shortcut"}]})");
         fx = es::Resources::LoadPrefab<es::GameObject>("Fx/Spark");
         // The camera rig: a brain on the real camera and one virtual camera with a noise channel.
-        tw->LoadSceneJson(R"({"roots": [{"name": "Cam", "components": [{"type": "Cam", "ovCamera": {"ref": "Cam/Camera"}}],
+        tw->LoadSceneJson(
+            R"({"roots": [{"name": "Cam", "components": [{"type": "Cam", "ovCamera": {"ref": "Cam/Camera"}}],
             "children": [{"name": "Camera", "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
                          {"name": "VCam", "components": [{"type": "VirtualCamera"},
                                                          {"type": "NoisePerlin", "amplitudeGain": 0}]}]}]})");
@@ -82,7 +83,8 @@ TEST_F(FxManagerTest, EachFormPlacesTheEffectAsItSays) {
 
     es::GameObject* a = manager->PlayFx(fx, parent->transform(), -1, 0);
     EXPECT_EQ(a->Parent(), parent);
-    EXPECT_NEAR(glm::distance(a->transform()->localPosition(), es::Vec3(0, 1, 0)), 0, 1e-5f) << "template's own";
+    EXPECT_NEAR(glm::distance(a->transform()->localPosition(), es::Vec3(0, 1, 0)), 0, 1e-5f)
+        << "template's own";
 
     es::GameObject* b = manager->PlayFx(fx, es::Vec3(1, 2, 3), turn, -1, 0);
     EXPECT_EQ(b->Parent(), manager->gameObject());
@@ -124,7 +126,8 @@ TEST_F(FxManagerTest, DoJumpStopsWithoutCallbackWhenItsOwnerGoes) {
     auto* runner = tw->Create("Runner")->AddComponent<FacticeGame>();
     es::GameObject* target = tw->Create("Target");
     int called = 0;
-    runner->StartCoroutine(Tools::DoJump(runner->transform(), target->transform(), 1, nullptr, 0.5f, [&] { ++called; }));
+    runner->StartCoroutine(
+        Tools::DoJump(runner->transform(), target->transform(), 1, nullptr, 0.5f, [&] { ++called; }));
     tw->Step(5);
     es::Destroy(runner->gameObject());
     tw->StepSeconds(1);
@@ -143,9 +146,9 @@ TEST(OvFloatExtensionsTest, ToStringTimeCutsFractionsOff) {
 
 TEST(UtilsEaseTest, EveryCurveRunsFromZeroToOneAndMeetsAtTheMiddle) {
     using F = float (*)(float);
-    for (F f : {UtilsEase::InQuad, UtilsEase::OutQuad, UtilsEase::InOutQuad, UtilsEase::InCubic, UtilsEase::OutCubic,
-                UtilsEase::InOutCubic, UtilsEase::InQuart, UtilsEase::OutQuart, UtilsEase::InOutQuart,
-                UtilsEase::InQuint, UtilsEase::OutQuint, UtilsEase::InOutQuint}) {
+    for (F f : {UtilsEase::InQuad, UtilsEase::OutQuad, UtilsEase::InOutQuad, UtilsEase::InCubic,
+                UtilsEase::OutCubic, UtilsEase::InOutCubic, UtilsEase::InQuart, UtilsEase::OutQuart,
+                UtilsEase::InOutQuart, UtilsEase::InQuint, UtilsEase::OutQuint, UtilsEase::InOutQuint}) {
         EXPECT_NEAR(f(0), 0, 1e-6f);
         EXPECT_NEAR(f(1), 1, 1e-6f);
     }
@@ -165,11 +168,13 @@ TEST_F(FxManagerTest, SceneObjectHelpers) {
     tw->Create("Gear", b->transform());
 
     OvGameObjectExtensions::SetLayerRec(root, 9);
-    for (es::GameObject* go : {root, a, deep, b}) EXPECT_EQ(go->layer, 9);
+    for (es::GameObject* go : {root, a, deep, b})
+        EXPECT_EQ(go->layer, 9);
 
     EXPECT_EQ(OvGameObjectExtensions::GetChild(root, "B"), b);
     EXPECT_EQ(OvGameObjectExtensions::GetChild(root, "Gear"), nullptr) << "direct children only";
-    EXPECT_EQ(OvGameObjectExtensions::GetChildRec(root, "Gear"), deep) << "depth first, a child before its siblings";
+    EXPECT_EQ(OvGameObjectExtensions::GetChildRec(root, "Gear"), deep)
+        << "depth first, a child before its siblings";
     EXPECT_FALSE(tw->LogContains("do not have object"));
     EXPECT_EQ(OvGameObjectExtensions::GetChildRec(root, "Lever", true), nullptr);
     EXPECT_TRUE(tw->LogContains("Root do not have object Lever"));

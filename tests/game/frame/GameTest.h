@@ -1,7 +1,7 @@
 // Fixture for the game's tests: a headless world over a fresh resources folder (a copy of the real sounds
 // and services configuration, plus generated level templates "NewMaps/Map<i>" whose root holds a
-// Map, a child named "Level<i>" and a one-step step system), an empty in-memory save, a silent audio engine and empty
-// class-wide slots.
+// Map, a child named "Level<i>" and a one-step step system), an empty in-memory save, a silent audio engine
+// and empty class-wide slots.
 #pragma once
 
 #include "engine/audio/AudioEngine.h"
@@ -37,13 +37,17 @@ protected:
         std::filesystem::create_directories(resources / "NewMaps");
         std::filesystem::create_directories(dir / "data");
         std::filesystem::path real = ES_RESOURCES_DIR;
-        std::filesystem::copy(real / "Sounds", resources / "Sounds", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(real / "Sounds", resources / "Sounds",
+                              std::filesystem::copy_options::recursive);
         std::filesystem::copy_file(real.parent_path() / "ProjectSettings.json", dir / "ProjectSettings.json");
         std::filesystem::create_directories(resources / "Configs");
-        std::filesystem::copy_file(real / "Configs" / "OvConfig.json", resources / "Configs" / "OvConfig.json");
-        for (int i = 0; i < TemplateCount(); ++i) WriteMapTemplate(i);
-        WriteFile("Characters/Hero.prefab.json",
-                  R"({"name": "Hero", "tag": "Player", "components": [{"type": "PlayerCharacter", "hps": 1}]})");
+        std::filesystem::copy_file(real / "Configs" / "OvConfig.json",
+                                   resources / "Configs" / "OvConfig.json");
+        for (int i = 0; i < TemplateCount(); ++i)
+            WriteMapTemplate(i);
+        WriteFile(
+            "Characters/Hero.prefab.json",
+            R"({"name": "Hero", "tag": "Player", "components": [{"type": "PlayerCharacter", "hps": 1}]})");
 
         store = es::PrefsStore::Open(":memory:");
         es::Prefs::Use(store.get());
@@ -71,7 +75,8 @@ protected:
     void WriteMapTemplate(int i) {
         WriteFile("NewMaps/Map" + std::to_string(i) + ".prefab.json",
                   R"({"name": "Map)" + std::to_string(i) + R"(", "components": [{"type": "Map"}],
-                      "children": [{"name": "Level)" + std::to_string(i) + R"("},
+                      "children": [{"name": "Level)" +
+                      std::to_string(i) + R"("},
                         {"name": "Steps", "components": [{"type": "StepSystem"}], "children": [
                           {"name": "Step0", "components": [{"type": "Step"}], "children": [{"name": "Landing"}]}]}]})");
     }
@@ -102,7 +107,8 @@ protected:
             {"name": "DataManager", "components": [{"type": "DataManager"}]},
             {"name": "ResourcesManager", "components": [{"type": "ResourcesManager",
                 "pfPlayerCharacter": {"asset": "Characters/Hero"},
-                "numberNewMaps": )" + std::to_string(numberNewMaps) + R"(, "ignoreFirstMapRandom": )" +
+                "numberNewMaps": )" +
+               std::to_string(numberNewMaps) + R"(, "ignoreFirstMapRandom": )" +
                std::to_string(ignoreFirstMapRandom) + R"(}]},
             {"name": "Player", "components": [{"type": "Player"}]},
             {"name": "Cam", "components": [{"type": "Cam", "ovCamera": {"ref": "Cam/Camera"}}], "children": [
@@ -124,7 +130,8 @@ protected:
     }
     int Plays(const std::string& clip) const {
         int n = 0;
-        for (auto& r : audio.Record()) n += r.clip == clip ? 1 : 0;
+        for (auto& r : audio.Record())
+            n += r.clip == clip ? 1 : 0;
         return n;
     }
 

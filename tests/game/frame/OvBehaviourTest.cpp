@@ -1,14 +1,14 @@
 #include "engine/core/Check.h"
 #include "engine/platform/ScreenKeyboard.h"
-#include "game/levels/Cam.h"
+#include "game/characters/Player.h"
 #include "game/frame/DataManager.h"
 #include "game/frame/FacticeGame.h"
 #include "game/frame/Game.h"
 #include "game/frame/Module.h"
-#include "game/characters/Player.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/frame/Screen.h"
 #include "game/frame/SingletonHandler.h"
+#include "game/levels/Cam.h"
 #include "game/services/OvManager.h"
 #include "tests/game/frame/GameTest.h"
 
@@ -50,7 +50,8 @@ TEST_F(OvBehaviourTest, FirstCreationStepFillsEverySlotFromTheSceneRoots) {
     EXPECT_EQ(OvBehaviour::OVMANAGER.Get(), Find("OvManager")->GetComponent<Ambit::OvManager>());
     EXPECT_EQ(OvBehaviour::GAME.Get(), Find("Game")->GetComponent<Game>());
     EXPECT_EQ(OvBehaviour::DATAMANAGER.Get(), Find("DataManager")->GetComponent<DataManager>());
-    EXPECT_EQ(OvBehaviour::RESOURCESMANAGER.Get(), Find("ResourcesManager")->GetComponent<ResourcesManager>());
+    EXPECT_EQ(OvBehaviour::RESOURCESMANAGER.Get(),
+              Find("ResourcesManager")->GetComponent<ResourcesManager>());
     EXPECT_EQ(OvBehaviour::PLAYER.Get(), Find("Player")->GetComponent<Player>());
     EXPECT_EQ(OvBehaviour::CAM.Get(), Find("Cam")->GetComponent<Cam>());
 
@@ -119,8 +120,10 @@ TEST_F(OvBehaviourTest, ModuleReadsAndWritesTheStoreWithoutPrefix) {
 TEST_F(OvBehaviourTest, InvokeCallbackFollowsGameTimeOrRealTime) {
     auto* owner = tw->Create("Owner")->AddComponent<FacticeGame>();
     int scaled = 0, real = 0;
-    owner->InvokeCallback(1, [&] { ++scaled; }, false);
-    owner->InvokeCallback(1, [&] { ++real; }, true);
+    owner->InvokeCallback(
+        1, [&] { ++scaled; }, false);
+    owner->InvokeCallback(
+        1, [&] { ++real; }, true);
     es::Time::timeScale = 0;
     tw->StepSeconds(1.5f);
     EXPECT_EQ(scaled, 0) << "game time is frozen";
@@ -138,7 +141,8 @@ TEST_F(OvBehaviourTest, InvokeCallbackFollowsGameTimeOrRealTime) {
 TEST_F(OvBehaviourTest, InvokeCallbackNeverRunsInTheFrameOfTheRequest) {
     auto* owner = tw->Create("Owner")->AddComponent<FacticeGame>();
     int calls = 0;
-    owner->InvokeCallback(0, [&] { ++calls; }, false);
+    owner->InvokeCallback(
+        0, [&] { ++calls; }, false);
     EXPECT_EQ(calls, 0);
     tw->Step();
     EXPECT_EQ(calls, 1);
@@ -148,8 +152,10 @@ TEST_F(OvBehaviourTest, InvokeCallbackIsDroppedWithItsOwner) {
     auto* destroyed = tw->Create("Destroyed")->AddComponent<FacticeGame>();
     auto* deactivated = tw->Create("Deactivated")->AddComponent<FacticeGame>();
     int calls = 0;
-    destroyed->InvokeCallback(0.5f, [&] { ++calls; }, false);
-    deactivated->InvokeCallback(0.5f, [&] { ++calls; }, false);
+    destroyed->InvokeCallback(
+        0.5f, [&] { ++calls; }, false);
+    deactivated->InvokeCallback(
+        0.5f, [&] { ++calls; }, false);
     es::Destroy(destroyed->gameObject());
     deactivated->gameObject()->SetActive(false);
     tw->StepSeconds(1);

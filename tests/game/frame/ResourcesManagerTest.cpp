@@ -1,8 +1,8 @@
+#include "game/frame/ResourcesManager.h"
 #include "engine/content/Reflect.h"
 #include "engine/core/Random.h"
 #include "engine/platform/PrefsStore.h"
 #include "game/frame/DataManager.h"
-#include "game/frame/ResourcesManager.h"
 #include "tests/game/frame/GameTest.h"
 
 #include <set>
@@ -96,7 +96,8 @@ TEST_F(ResourcesManagerTest, EmptyCatalogueOrMissingTemplateGivesNone) {
 }
 
 TEST_F(ResourcesManagerTest, LoadIteratorStopsAtTheFirstGap) {
-    for (int i : {0, 1, 3}) WriteFile("Skins/Skin" + std::to_string(i) + ".prefab.json", R"({"name": "S"})");
+    for (int i : {0, 1, 3})
+        WriteFile("Skins/Skin" + std::to_string(i) + ".prefab.json", R"({"name": "S"})");
     ResourcesManager* rm = Catalogue(1, 0);
     EXPECT_EQ(rm->LoadIterator<es::GameObject>("Skins/Skin", 0).size(), 2u);
     EXPECT_TRUE(tw->LogContains("[Skins/Skin] : 2 GameObject load !"));
@@ -136,4 +137,3 @@ TEST_F(ResourcesManagerTest, LoadJsonKeepsDefaultsForMissingOrWrongKeys) {
 }
 
 } // namespace
-

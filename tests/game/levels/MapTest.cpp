@@ -1,8 +1,8 @@
+#include "game/levels/Map.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "game/characters/Enemy.h"
 #include "game/frame/Game.h"
-#include "game/levels/Map.h"
 #include "tests/game/frame/GameTest.h"
 
 using namespace Orvel;
@@ -25,8 +25,10 @@ TEST_F(MapTest, ClosestEnemyHonoursTheRangeBoundary) {
     Map* map = tw->Create("Level")->AddComponent<Map>();
     auto* enemyTemplate = es::Resources::LoadPrefab<es::GameObject>("Characters/Enemy");
     ASSERT_NE(enemyTemplate, nullptr) << (es::Log::Lines().empty() ? "" : es::Log::Lines().back().text);
-    es::GameObject* at4 = es::Instantiate(enemyTemplate, es::Vec3(4, 0, 0), es::Q::identity, map->transform());
-    es::GameObject* at41 = es::Instantiate(enemyTemplate, es::Vec3(0, 0, -4.1f), es::Q::identity, map->transform());
+    es::GameObject* at4 =
+        es::Instantiate(enemyTemplate, es::Vec3(4, 0, 0), es::Q::identity, map->transform());
+    es::GameObject* at41 =
+        es::Instantiate(enemyTemplate, es::Vec3(0, 0, -4.1f), es::Q::identity, map->transform());
     EXPECT_EQ(map->GetEnemies().size(), 2u);
     EXPECT_EQ(map->GetClosestEnemy(es::Vec3(0), 4)->gameObject(), at4) << "distance 4 is in range";
     EXPECT_EQ(map->GetClosestEnemy(es::Vec3(8.1f, 0, 0), 4), nullptr) << "distance 4.1 is not";

@@ -1,10 +1,10 @@
+#include "game/levels/SampleMapStep.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/Player.h"
 #include "game/frame/Game.h"
-#include "game/levels/SampleMapStep.h"
 #include "game/levels/Step.h"
 #include "game/levels/StepSystem.h"
 #include "tests/game/frame/GameTest.h"
@@ -70,7 +70,8 @@ TEST_F(SampleMapStepTest, AClickRemovesTheStepsFirstEnemyAndTheLevelMovesOn) {
     tw->StepSeconds(0.6f);
     EXPECT_EQ(sample->stepSystem->actualStep->name(), "Step1");
     tw->StepSeconds(0.6f);
-    EXPECT_NEAR(OvBehaviour::PLAYER->transform()->position().z, 10, 0.01f) << "the player hopped onto the landing point";
+    EXPECT_NEAR(OvBehaviour::PLAYER->transform()->position().z, 10, 0.01f)
+        << "the player hopped onto the landing point";
 }
 
 TEST_F(SampleMapStepTest, WCompletesEveryStepAndWins) {
@@ -78,7 +79,8 @@ TEST_F(SampleMapStepTest, WCompletesEveryStepAndWins) {
     game->state(States::Playing);
     Key("w");
     tw->Step(2);
-    for (Step* s : sample->stepSystem->GetSteps()) EXPECT_TRUE(s->isCompleted);
+    for (Step* s : sample->stepSystem->GetSteps())
+        EXPECT_TRUE(s->isCompleted);
     tw->StepSeconds(2);
     EXPECT_EQ(game->state(), States::Win);
 }

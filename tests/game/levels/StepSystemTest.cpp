@@ -1,7 +1,7 @@
+#include "game/levels/StepSystem.h"
 #include "engine/core/Time.h"
 #include "game/frame/Game.h"
 #include "game/levels/Step.h"
-#include "game/levels/StepSystem.h"
 #include "tests/game/frame/GameTest.h"
 
 #include <string>
@@ -30,7 +30,8 @@ protected:
             Step* step = s->AddComponent<Step>();
             es::Ref<Step> ref(step);
             step->SetCondition([ref] { return ref->transform()->childCount() < 2; });
-            step->onStepTransition.AddListener([this, i] { log.push_back("transition" + std::to_string(i)); });
+            step->onStepTransition.AddListener(
+                [this, i] { log.push_back("transition" + std::to_string(i)); });
         }
         system->Awake(); // the first step, now that the steps exist
         system->onAllStepsComplete.AddListener([this] { log.push_back("end@" + Seconds()); });

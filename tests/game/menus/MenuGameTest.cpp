@@ -21,7 +21,8 @@ TEST_F(MenuGameTest, ButtonsAreLockedBelowTheirUnlockLevel) {
         std::vector<BtPower*> buttons = Buttons();
         ASSERT_EQ(buttons.size(), 4u);
         std::vector<bool> locked;
-        for (BtPower* b : buttons) locked.push_back(b->locker->activeSelf());
+        for (BtPower* b : buttons)
+            locked.push_back(b->locker->activeSelf());
         // Rock has no entry on this level, so its button keeps the template's (locked) look.
         std::vector<bool> expected = c.locked;
         expected[2] = true;

@@ -53,7 +53,8 @@ TEST_F(MenuWinTest, TheGaugeAnimatesForTwoSecondsWhileNextIsHidden) {
     tw->StepSeconds(1);
     EXPECT_GT(win->iFilled->fillAmount(), 0.25f);
     EXPECT_LT(win->iFilled->fillAmount(), 0.5f);
-    EXPECT_FALSE(win->bNext->gameObject()->activeSelf()) << "the player cannot leave before the gauge is full";
+    EXPECT_FALSE(win->bNext->gameObject()->activeSelf())
+        << "the player cannot leave before the gauge is full";
     EXPECT_EQ(win->tProgress->text.back(), '%');
     tw->StepSeconds(1.1f);
     EXPECT_FLOAT_EQ(win->iFilled->fillAmount(), 0.5f);

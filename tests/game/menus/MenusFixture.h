@@ -111,7 +111,8 @@ protected:
         controller->parameters.push_back(sw);
         es::AnimatorController::State idle;
         idle.name = "Idle";
-        idle.clip = es::AnimationClip::FromJson(R"({"length": 1, "loop": true, "tracks": []})", "idle.anim.json");
+        idle.clip =
+            es::AnimationClip::FromJson(R"({"length": 1, "loop": true, "tracks": []})", "idle.anim.json");
         controller->states.push_back(idle);
         anim->controller = controller;
         character = root->AddComponent<PlayerCharacter>();
@@ -129,7 +130,9 @@ protected:
     }
     int ContainerChildren() const { return menuGame->ButtonPower->ChildCount(); }
     // As the event system clicks: inside the frame guard.
-    static void Click(es::ui::Button* b) { es::Guarded(b, "onClick", [&] { b->onClick.Invoke(); }); }
+    static void Click(es::ui::Button* b) {
+        es::Guarded(b, "onClick", [&] { b->onClick.Invoke(); });
+    }
     PowerManager* powers() const { return &*character->powerManager(); }
     APowerSource* fireSource() const { return map->PowerOnMap[0].source.Get(); }
 

@@ -32,7 +32,8 @@ protected:
     // Effects played from the template named `name` (their clones are named "<name>(Clone)").
     int Effects(const std::string& name) const {
         int n = 0;
-        for (auto& c : game->fxManager->gameObject()->Children()) n += c->name == name + "(Clone)";
+        for (auto& c : game->fxManager->gameObject()->Children())
+            n += c->name == name + "(Clone)";
         return n;
     }
 };

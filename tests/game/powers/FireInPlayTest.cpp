@@ -60,8 +60,7 @@ protected:
         OvBehaviour::ResetSlots();
     }
 
-    template <class T>
-    T* Spawn(const char* path, es::Vec3 at) {
+    template <class T> T* Spawn(const char* path, es::Vec3 at) {
         T* pf = es::Resources::LoadPrefab<T>(path);
         EXPECT_NE(pf, nullptr) << path;
         return pf ? es::Instantiate(pf, at, es::Q::identity, level) : nullptr;
@@ -75,7 +74,8 @@ protected:
     // Effects played from the template named `name` (their clones are named "<name>(Clone)").
     int Effects(const std::string& name) const {
         int n = 0;
-        for (auto& c : game->fxManager->gameObject()->Children()) n += c->name == name + "(Clone)";
+        for (auto& c : game->fxManager->gameObject()->Children())
+            n += c->name == name + "(Clone)";
         return n;
     }
 };

@@ -81,7 +81,8 @@ TEST_F(PowerManagerTest, SelectedClassicSourceIsUsedOnCooldownAndStoredAgainAfte
 }
 
 TEST_F(PowerManagerTest, InfiniteAmmunitionIsNeverChargedNorDropped) {
-    auto* fire = MakeSource("Fire", PowerType::Fire, PowerManager::INFINITE_AMMO, {2, 0, 0}, MakeBallTemplate(0.1f));
+    auto* fire =
+        MakeSource("Fire", PowerType::Fire, PowerManager::INFINITE_AMMO, {2, 0, 0}, MakeBallTemplate(0.1f));
     pm->AddPowerSource(fire);
     auto sp = pm->GetStoredPower(fire);
     ASSERT_TRUE(sp);

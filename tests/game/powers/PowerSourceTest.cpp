@@ -1,8 +1,8 @@
 #include "PowersFixture.h"
 
 #include "engine/particles/ParticleSystem.h"
-#include "game/characters/PlaceHolder.h"
 #include "engine/render/Material.h"
+#include "game/characters/PlaceHolder.h"
 #include "game/powers/ReloadAnimation.h"
 #include "game/powers/StoredPowerAnimation.h"
 #include "game/powers/UpgradedProjectile.h"
@@ -20,12 +20,9 @@ TEST(PowerTypeColor, ElementsHaveTheirColoursAndTheRestIsWhite) {
         es::Color color;
     };
     const Case cases[] = {
-        {PowerType::Fire, {1, 0, 0, 1}},
-        {PowerType::Water, {0, 0, 1, 1}},
-        {PowerType::Rock, {0.588f, 0.294f, 0, 1}},
-        {PowerType::Thunder, {1, 235.0f / 255, 4.0f / 255, 1}},
-        {PowerType::None, {1, 1, 1, 1}},
-        {PowerType::All, {1, 1, 1, 1}},
+        {PowerType::Fire, {1, 0, 0, 1}},           {PowerType::Water, {0, 0, 1, 1}},
+        {PowerType::Rock, {0.588f, 0.294f, 0, 1}}, {PowerType::Thunder, {1, 235.0f / 255, 4.0f / 255, 1}},
+        {PowerType::None, {1, 1, 1, 1}},           {PowerType::All, {1, 1, 1, 1}},
         {static_cast<PowerType>(9), {1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
@@ -55,15 +52,18 @@ TEST_F(PowerSourceTest, DisablingStopsTheEffectsAndHidesTheMarkerEnablingBringsT
     ASSERT_EQ(systems.size(), 2u);
     es::GameObject* marker = go->ChildByName("Marker");
     tw.Step();
-    for (auto* ps : systems) EXPECT_TRUE(ps->isEmitting());
+    for (auto* ps : systems)
+        EXPECT_TRUE(ps->isEmitting());
     EXPECT_TRUE(marker->activeSelf());
 
     source->enabled(false);
-    for (auto* ps : systems) EXPECT_FALSE(ps->isEmitting());
+    for (auto* ps : systems)
+        EXPECT_FALSE(ps->isEmitting());
     EXPECT_FALSE(marker->activeSelf());
 
     source->enabled(true);
-    for (auto* ps : systems) EXPECT_TRUE(ps->isEmitting());
+    for (auto* ps : systems)
+        EXPECT_TRUE(ps->isEmitting());
     EXPECT_TRUE(marker->activeSelf());
 }
 
@@ -168,7 +168,8 @@ TEST_F(PowerSourceTest, FireContentLoadsWithItsProjectilesAndEffects) {
     ASSERT_TRUE(weapon->pfProjectile);
     EXPECT_GT(weapon->pfProjectile->fireRate, ball->fireRate); // enemies fire slower
 
-    for (const char* fx : {"Fx/Impact", "Fx/Extinguish", "Fx/Electrified", "Fx/FireReload", "Fx/FireStored"}) {
+    for (const char* fx :
+         {"Fx/Impact", "Fx/Extinguish", "Fx/Electrified", "Fx/FireReload", "Fx/FireStored"}) {
         SCOPED_TRACE(fx);
         auto* root = es::Resources::LoadPrefab<es::GameObject>(fx);
         ASSERT_TRUE(root);

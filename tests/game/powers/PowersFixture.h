@@ -96,14 +96,15 @@ protected:
         auto t = MakeTemplate(R"({"name": "Ball", "components": [
             {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
             {"type": "SphereCollider", "isTrigger": true, "radius": 0.3},
-            {"type": "FireBall", "fireRate": )" + std::to_string(fireRate) + R"(, "fireBallSpeed": )" +
-                              std::to_string(speed) + R"(}]})");
+            {"type": "FireBall", "fireRate": )" +
+                              std::to_string(fireRate) + R"(, "fireBallSpeed": )" + std::to_string(speed) +
+                              R"(}]})");
         return t->Get<Orvel::FireBall>();
     }
 
     // A classic source with a highlight, firing `projectile`.
-    Orvel::PowerSourceClassic* MakeSource(const std::string& name, Orvel::PowerType type, int ammos, es::Vec3 pos,
-                                          Orvel::AProjectile* projectile) {
+    Orvel::PowerSourceClassic* MakeSource(const std::string& name, Orvel::PowerType type, int ammos,
+                                          es::Vec3 pos, Orvel::AProjectile* projectile) {
         es::GameObject* go = tw.Create(name);
         go->transform()->position(pos);
         go->AddComponent<es::Outline>();
