@@ -1,16 +1,23 @@
 #include "game/services/AdsManager.h"
 
+#include "engine/content/Instantiate.h"
 #include "engine/content/Reflect.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Time.h"
-
-#include <algorithm>
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRenderer.h"
+#include "game/services/AdOverlay.h"
 #include "game/services/OvDataManager.h"
 #include "game/services/OvManager.h"
 
+#include <algorithm>
+
 namespace Orvel::Ambit {
 
-void AdsManager::Reflect(es::Reflector<AdsManager>&) {}
+void AdsManager::Reflect(es::Reflector<AdsManager>& r) {
+    r.Field("prefabOverlay", &AdsManager::prefabOverlay);
+}
 ES_REGISTER_COMPONENT(AdsManager, OvBehaviour)
 
 namespace {
@@ -20,6 +27,20 @@ const OvConfig& Config() {
     return root ? root->Config() : defaults;
 }
 } // namespace
+
+void AdsManager::Awake() {
+    OvBehaviour::Awake();
+    if (!prefabOverlay || _overlay) return;
+    _overlay = es::Instantiate(prefabOverlay.Get(), transform());
+    if (!_overlay) return;
+    _overlay->Hide();
+    if (es::ui::Button* close = _overlay->bClose.Get())
+        close->onClick.AddListener(this, [this] { CloseAd(); });
+}
+
+void AdsManager::OnDestroyNotQuitting() {
+    if (_overlay) es::Destroy(_overlay->gameObject());
+}
 
 bool AdsManager::ShowInterstitial(std::function<void()> action, float delai, bool force) {
     const OvConfig& config = Config();
@@ -33,6 +54,7 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float delai, boo
     }
     _ad = Showing{Kind::Interstitial, std::move(action), nullptr, delai > 0 ? delai : 0.0f,
                   config.interstitialDuration};
+    SyncOverlay();
     return true;
 }
 
@@ -42,14 +64,34 @@ bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
         return false;
     }
     _ad = Showing{Kind::Rewarded, nullptr, std::move(action), 0.0f, Config().rewardedDuration};
+    SyncOverlay();
     return true;
 }
 
 bool AdsManager::CloseAd() {
-    if (!_ad) return false;
-    if (_ad->kind == Kind::Interstitial && (_ad->cover > 0 || _ad->remaining > 0)) return false;
+    if (!CanClose()) return false;
     Finish(_ad->cover <= 0 && _ad->remaining <= 0);
     return true;
+}
+
+bool AdsManager::CanClose() const {
+    if (!_ad) return false;
+    return _ad->kind == Kind::Rewarded || (_ad->cover <= 0 && _ad->remaining <= 0);
+}
+
+bool AdsManager::WaitsForClose() const {
+    if (!_overlay) return false;
+    auto* ui = gameObject()->world()->FindService<es::ui::UiRenderer>();
+    return ui && ui->renderer();
+}
+
+void AdsManager::SyncOverlay() {
+    AdOverlay* overlay = _overlay.Get();
+    if (!overlay) return;
+    if (_ad)
+        overlay->Show(Countdown(), CanClose());
+    else
+        overlay->Hide();
 }
 
 std::optional<AdsManager::Kind> AdsManager::ShowingKind() const {
@@ -57,24 +99,34 @@ std::optional<AdsManager::Kind> AdsManager::ShowingKind() const {
     return _ad->kind;
 }
 
-float AdsManager::Countdown() const { return _ad ? std::max(0.0f, _ad->cover) + std::max(0.0f, _ad->remaining) : 0; }
+float AdsManager::Countdown() const {
+    return _ad ? std::max(0.0f, _ad->cover) + std::max(0.0f, _ad->remaining) : 0;
+}
 
 void AdsManager::Update() {
     if (!_ad) return;
     float dt = es::Time::unscaledDeltaTime;
     if (_ad->cover > 0) {
         _ad->cover -= dt;
-        if (_ad->cover > 0) return;
-        dt = -_ad->cover;
-        _ad->cover = 0;
+        if (_ad->cover <= 0) {
+            dt = -_ad->cover;
+            _ad->cover = 0;
+        } else {
+            dt = 0;
+        }
     }
-    _ad->remaining -= dt;
-    if (_ad->remaining <= 0) Finish(true);
+    if (dt > 0) _ad->remaining = std::max(0.0f, _ad->remaining - dt);
+    if (_ad->cover <= 0 && _ad->remaining <= 0 && !WaitsForClose()) {
+        Finish(true);
+        return;
+    }
+    SyncOverlay();
 }
 
 void AdsManager::Finish(bool watched) {
     Showing ad = std::move(*_ad);
     _ad.reset();
+    SyncOverlay();
     if (ad.kind == Kind::Interstitial) {
         _lastInterstitialClose = es::Time::unscaledTime;
         if (ad.onClosed) es::Guarded(this, "interstitial callback", ad.onClosed);

@@ -1,14 +1,35 @@
 #include "game/services/NoInternetManager.h"
 
+#include "engine/content/Instantiate.h"
 #include "engine/content/Reflect.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 #include "game/services/OvDataManager.h"
 #include "game/services/OvManager.h"
 
 namespace Orvel::Ambit {
 
-void NoInternetManager::Reflect(es::Reflector<NoInternetManager>&) {}
+void NoInternetManager::Reflect(es::Reflector<NoInternetManager>& r) {
+    r.Field("prefabPanel", &NoInternetManager::prefabPanel);
+}
 ES_REGISTER_COMPONENT(NoInternetManager, OvBehaviour)
+
+void NoInternetManager::Awake() {
+    OvBehaviour::Awake();
+    if (!prefabPanel || _panel) return;
+    _panel = es::Instantiate(prefabPanel.Get(), transform());
+    SyncPanel();
+}
+
+void NoInternetManager::OnDestroyNotQuitting() {
+    if (_panel) es::Destroy(_panel->gameObject());
+}
+
+void NoInternetManager::SyncPanel() {
+    es::GameObject* panel = _panel ? _panel->gameObject() : nullptr;
+    if (panel && panel->activeSelf() != _panelShown) panel->SetActive(_panelShown);
+}
 
 void NoInternetManager::CheckInternet() {
     OvManager& root = *OvManager::instance;
@@ -22,6 +43,7 @@ void NoInternetManager::CheckInternet() {
     }
     if (!_reachable) return;
     _panelShown = !*_reachable && root.dataManager->GetAdsShow();
+    SyncPanel();
 }
 
 } // namespace Orvel::Ambit

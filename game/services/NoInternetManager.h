@@ -2,8 +2,9 @@
 // frame; it never waits: it starts a reachability probe (OvConfig's host and port) when the last
 // answer is older than internetCheckInterval, reads the probe's answer when it comes, and then
 // shows the panel when there is no network and ads are still shown, or hides it with a network.
-// Until the first answer the panel stays as it is. The panel is drawn once the UI module exists;
-// until then IsPanelShown() is its state.
+// Until the first answer the panel stays as it is. The panel (prefabPanel, instantiated under the
+// manager, on its own canvas) is a banner that shows while IsPanelShown(); it catches no touches,
+// so the game stays playable offline.
 #pragma once
 
 #include "game/frame/OvBehaviour.h"
@@ -11,23 +12,40 @@
 
 #include <optional>
 
+namespace es::ui {
+class Canvas;
+}
+
 namespace Orvel::Ambit {
 
 class NoInternetManager : public OvBehaviour {
 public:
+    es::Ref<es::ui::Canvas> prefabPanel; // template of the panel; none: nothing is drawn
+
     void CheckInternet();
 
     bool IsPanelShown() const { return _panelShown; }
     // The last answer; nothing before the first one.
     std::optional<bool> IsReachable() const { return _reachable; }
 
+    // The live panel (nullptr without a template).
+    es::ui::Canvas* Panel() const { return _panel.Get(); }
+
+    void Awake() override;
+
     static void Reflect(es::Reflector<NoInternetManager>& r);
 
+protected:
+    void OnDestroyNotQuitting() override;
+
 private:
+    void SyncPanel();
+
     ReachabilityProbe _probe;
     std::optional<bool> _reachable;
     double _lastProbe = -1e9; // real seconds when the last probe started
     bool _panelShown = false;
+    es::Ref<es::ui::Canvas> _panel;
 };
 
 } // namespace Orvel::Ambit
