@@ -48,11 +48,11 @@ def box(name, position, size, material, layer="Decors"):
                            {"type": "MeshRenderer", "primitive": "Box", "sharedMaterial": material}]}
 
 
-def level(index, spec):
+def level(index, layout):
     ground = f"Levels/Materials/Ground{index}"
     decors = []
     steps = []
-    for s, step in enumerate(spec["steps"]):
+    for s, step in enumerate(layout["steps"]):
         z = s * STEP_SPACING
         decors.append(box(f"Island{s}", [0, -0.5, z], [ISLAND, 1, ISLAND], ground))
         for w, (x, wz, width) in enumerate(step["walls"]):
@@ -70,11 +70,11 @@ def level(index, spec):
                         "PowerOnMap": [{"powerType": "Fire", "source": {"ref": "PowerSources/FireSource"}}]}],
         "children": [
             {"name": "Decors", "layer": "Decors", "children": decors},
-            {"name": "Steps", "components": [{"type": "StepSystem", "delayBetweenSteps": spec["delay"]}],
+            {"name": "Steps", "components": [{"type": "StepSystem", "delayBetweenSteps": layout["delay"]}],
              "children": steps},
             # Whatever falls off the islands dies: the level cannot stall on a lost figure.
-            {"name": "KillZone", "position": [0, -8, (len(spec["steps"]) - 1) * STEP_SPACING / 2],
-             "scale": [80, 2, len(spec["steps"]) * STEP_SPACING + 60],
+            {"name": "KillZone", "position": [0, -8, (len(layout["steps"]) - 1) * STEP_SPACING / 2],
+             "scale": [80, 2, len(layout["steps"]) * STEP_SPACING + 60],
              "components": [{"type": "BoxCollider", "isTrigger": True}, {"type": "KillZone"}]},
             {"name": "PowerSources", "children": [
                 {"template": "Powers/FireSource", "name": "FireSource", "position": [-3.5, 0, -3]}]},
@@ -85,9 +85,9 @@ def level(index, spec):
 def main():
     os.makedirs(OUT, exist_ok=True)
     os.makedirs(MATERIALS, exist_ok=True)
-    for i, spec in enumerate(LEVELS):
+    for i, layout in enumerate(LEVELS):
         with open(f"{OUT}/Map{i}.prefab.json", "w") as f:
-            json.dump(level(i, spec), f, indent=1)
+            json.dump(level(i, layout), f, indent=1)
             f.write("\n")
         with open(f"{MATERIALS}/Ground{i}.mat.json", "w") as f:
             json.dump({"shader": "Lit", "properties": {"_Color": GROUND_COLOURS[i], "_HalfLambert": 1}}, f, indent=1)
