@@ -1,4 +1,5 @@
 #include "engine/anim/AnimationClip.h"
+#include "engine/content/Resources.h"
 
 #include "engine/content/ContentError.h"
 #include "engine/content/Reflect.h"
@@ -174,11 +175,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const std::string& text, 
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::string& file, const std::string&) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file, "", "a readable file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return FromJson(ss.str(), file);
+    return FromJson(Resources::ReadText(file), file);
 }
 
 } // namespace es

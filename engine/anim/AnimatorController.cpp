@@ -274,11 +274,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(const std::string& file,
                                                                   const std::string&) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file, "", "a readable file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return FromJson(ss.str(), file);
+    return FromJson(Resources::ReadText(file), file);
 }
 
 } // namespace es

@@ -148,24 +148,22 @@ std::shared_ptr<Asset> LoadCached(std::type_index type, std::string_view path, s
 } // namespace es::Resources
 
 namespace es {
-namespace {
-std::string ReadFile(const std::string& file) {
+std::string Resources::ReadText(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(file, "", "a readable file");
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
-} // namespace
 
 std::shared_ptr<TextAsset> TextAsset::LoadAsset(const std::string& file, const std::string&) {
     auto a = std::make_shared<TextAsset>();
-    a->text = ReadFile(file);
+    a->text = Resources::ReadText(file);
     return a;
 }
 std::shared_ptr<JsonAsset> JsonAsset::LoadAsset(const std::string& file, const std::string&) {
     auto a = std::make_shared<JsonAsset>();
-    a->text = ReadFile(file);
+    a->text = Resources::ReadText(file);
     return a;
 }
 } // namespace es

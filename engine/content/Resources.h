@@ -31,6 +31,8 @@ std::optional<std::string> ResolveFile(std::string_view path, std::string_view e
 // Resource paths (without extension) of the files with `extension` directly in `folder`, sorted.
 std::vector<std::string> List(std::string_view folder, std::string_view extension);
 bool Exists(std::string_view path, std::string_view extension);
+// The whole content of a file (for asset loaders); throws ContentError when it cannot be read.
+std::string ReadText(const std::string& file);
 
 // Drops cached assets that nobody else holds.
 void UnloadUnused();

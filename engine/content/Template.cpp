@@ -195,14 +195,6 @@ Json Parse(const std::string& text, const std::string& file) {
     return j;
 }
 
-std::string ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file, "", "a readable file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 } // namespace
 
 std::vector<std::unique_ptr<GameObject>> BuildTrees(const std::string& text, const std::string& file,
@@ -239,7 +231,7 @@ std::shared_ptr<Template> Template::FromJson(const std::string& text, const std:
 }
 
 std::shared_ptr<Template> Template::LoadAsset(const std::string& file, const std::string& resourcePath) {
-    return FromJson(ReadFile(file), resourcePath + EXTENSION);
+    return FromJson(Resources::ReadText(file), resourcePath + EXTENSION);
 }
 
 namespace SceneLoader {
@@ -250,7 +242,7 @@ void LoadFromJson(World& world, const std::string& text, const std::string& file
 void Load(World& world, std::string_view path) {
     auto file = Resources::ResolveFile(path, ".scene.json");
     if (!file) throw ContentError(std::string(path) + ".scene.json", "", "an existing scene file");
-    LoadFromJson(world, ReadFile(*file), std::string(path) + ".scene.json");
+    LoadFromJson(world, Resources::ReadText(*file), std::string(path) + ".scene.json");
 }
 } // namespace SceneLoader
 

@@ -53,6 +53,11 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     RaycastHit best;
     float length = 0;
 
+    RayCollector(PhysicsWorld::Impl* world, Vec3 origin, Vec3 direction, float maxDistance, LayerMask layers,
+                 QueryTriggerInteraction triggers)
+        : impl(world), mask(layers), q(triggers), from(ToBt(origin)),
+          to(ToBt(origin + direction * maxDistance)), length(maxDistance) {}
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         auto* x = o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr;
@@ -153,13 +158,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
                            QueryTriggerInteraction triggers) {
     if (!RayArgs(origin, direction, maxDistance)) return false;
     _impl->SyncStructure();
-    RayCollector cb;
-    cb.impl = _impl.get();
-    cb.mask = mask;
-    cb.q = triggers;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + direction * maxDistance);
-    cb.length = maxDistance;
+    RayCollector cb(_impl.get(), origin, direction, maxDistance, mask, triggers);
     _impl->dynamics->rayTest(cb.from, cb.to, cb);
     if (!cb.hasHit()) return false;
     hit = cb.best;
@@ -171,13 +170,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
     std::vector<RaycastHit> hits;
     if (!RayArgs(origin, direction, maxDistance)) return hits;
     _impl->SyncStructure();
-    RayCollector cb;
-    cb.impl = _impl.get();
-    cb.mask = mask;
-    cb.q = triggers;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + direction * maxDistance);
-    cb.length = maxDistance;
+    RayCollector cb(_impl.get(), origin, direction, maxDistance, mask, triggers);
     cb.all = true;
     cb.hits = &hits;
     _impl->dynamics->rayTest(cb.from, cb.to, cb);

@@ -80,10 +80,7 @@ TexturePtr Material::GetTexture(const std::string& prop) const {
 }
 
 std::shared_ptr<Material> Material::LoadAsset(const std::string& file, const std::string& resourcePath) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file, "", "a readable file");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string text = Resources::ReadText(file);
     auto loadTexture = [&](const std::string& texPath) -> TexturePtr {
         if (auto t = Resources::Load<Texture>(texPath)) return t;
         ReportOnce("Material " + resourcePath + ": texture " + texPath + Texture::EXTENSION +
@@ -91,7 +88,7 @@ std::shared_ptr<Material> Material::LoadAsset(const std::string& file, const std
         return Texture::Magenta();
     };
     try {
-        return FromJson(ss.str(), file, loadTexture);
+        return FromJson(text, file, loadTexture);
     } catch (const std::runtime_error& e) {
         throw ContentError(file, "", std::string("a material (") + e.what() + ")");
     }

@@ -1,4 +1,5 @@
 #include "engine/render/Mesh.h"
+#include "engine/content/Resources.h"
 
 #include "engine/content/ContentError.h"
 #include "engine/core/Check.h"
@@ -122,12 +123,9 @@ std::shared_ptr<Mesh> Mesh::FromJson(std::string_view text, const std::string& w
 }
 
 std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& file, const std::string&) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file, "", "a readable file");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string text = Resources::ReadText(file);
     try {
-        return FromJson(ss.str(), file);
+        return FromJson(text, file);
     } catch (const std::runtime_error& e) {
         throw ContentError(file, "", std::string("a mesh (") + e.what() + ")");
     }

@@ -183,6 +183,25 @@ struct Renderer::Gpu {
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads * 4 * sizeof(Renderer2D::Vertex)), v);
     }
+
+    // Uploads uiVerts and draws the quads of uiOrder, one draw call per run of the same texture.
+    void DrawUiQuads(const std::vector<Renderer2D::Quad>& quads, RenderStats& stats) {
+        UploadQuads(uiVerts.data(), uiOrder.size());
+        size_t start = 0;
+        while (start < uiOrder.size()) {
+            const Texture* tex = quads[size_t(uiOrder[start])].texture;
+            size_t end = start + 1;
+            while (end < uiOrder.size() && quads[size_t(uiOrder[end])].texture == tex)
+                ++end;
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, (tex ? tex : Texture::White().get())->GpuHandle());
+            glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
+            ++stats.drawCalls;
+            stats.triangles += int(end - start) * 2;
+            start = end;
+        }
+    }
 };
 
 // ---- [SECTION] Construction and frame -----------------------------------------------------------
@@ -367,21 +386,7 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
             for (int q : g.uiOrder)
                 g.uiVerts.insert(g.uiVerts.end(), quads[size_t(q)].v, quads[size_t(q)].v + 4);
             if (g.uiOrder.empty()) continue;
-            g.UploadQuads(g.uiVerts.data(), g.uiOrder.size());
-            size_t start = 0;
-            while (start < g.uiOrder.size()) {
-                const Texture* tex = quads[size_t(g.uiOrder[start])].texture;
-                size_t end = start + 1;
-                while (end < g.uiOrder.size() && quads[size_t(g.uiOrder[end])].texture == tex)
-                    ++end;
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, (tex ? tex : Texture::White().get())->GpuHandle());
-                glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 6), GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
-                ++_stats.drawCalls;
-                _stats.triangles += int(end - start) * 2;
-                start = end;
-            }
+            g.DrawUiQuads(quads, _stats);
         }
         glDepthMask(GL_TRUE);
     }
@@ -639,21 +644,7 @@ void Renderer::EndFrame() {
     Mat4 ortho = glm::ortho(0.0f, float(_width), 0.0f, float(_height), -1.0f, 1.0f);
     glUniformMatrix4fv(g.ui.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(ortho));
     glUniform1i(g.ui.Uniform("uTex"), 0);
-    g.UploadQuads(g.uiVerts.data(), g.uiOrder.size());
-    size_t start = 0;
-    while (start < g.uiOrder.size()) {
-        const Texture* tex = quads[size_t(g.uiOrder[start])].texture;
-        size_t end = start + 1;
-        while (end < g.uiOrder.size() && quads[size_t(g.uiOrder[end])].texture == tex)
-            ++end;
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, (tex ? tex : Texture::White().get())->GpuHandle());
-        glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
-        ++_stats.drawCalls;
-        _stats.triangles += int(end - start) * 2;
-        start = end;
-    }
+    g.DrawUiQuads(quads, _stats);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);

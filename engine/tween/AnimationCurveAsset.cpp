@@ -1,4 +1,5 @@
 #include "engine/tween/AnimationCurveAsset.h"
+#include "engine/content/Resources.h"
 
 #include "engine/content/Reflect.h"
 
@@ -21,11 +22,7 @@ std::shared_ptr<AnimationCurveAsset> AnimationCurveAsset::FromJson(const std::st
 
 std::shared_ptr<AnimationCurveAsset> AnimationCurveAsset::LoadAsset(const std::string& file,
                                                                     const std::string&) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file, "", "a readable file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return FromJson(ss.str(), file);
+    return FromJson(Resources::ReadText(file), file);
 }
 
 } // namespace es

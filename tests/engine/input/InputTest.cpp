@@ -2,6 +2,8 @@
 #include "engine/input/Input.h"
 #include "engine/testing/TestWorld.h"
 
+#include "tests/engine/input/InputEvents.h"
+
 #include <gtest/gtest.h>
 
 using namespace es;
@@ -9,20 +11,8 @@ using Kind = RawInputEvent::Kind;
 
 namespace {
 
-RawInputEvent Pointer(Kind k, int id, float x, float y) {
-    RawInputEvent e;
-    e.kind = k;
-    e.pointerId = id;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-RawInputEvent Key(Kind k, const char* name) {
-    RawInputEvent e;
-    e.kind = k;
-    e.key = name;
-    return e;
-}
+using test::Key;
+using test::Pointer;
 
 class InputTest : public ::testing::Test {
 protected:

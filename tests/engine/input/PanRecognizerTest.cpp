@@ -5,6 +5,8 @@
 #include "engine/render/Renderer2D.h"
 #include "engine/testing/TestWorld.h"
 
+#include "tests/engine/input/InputEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,14 +17,7 @@ using Kind = RawInputEvent::Kind;
 
 namespace {
 
-RawInputEvent Pointer(Kind k, int id, float x, float y) {
-    RawInputEvent e;
-    e.kind = k;
-    e.pointerId = id;
-    e.x = x;
-    e.y = y;
-    return e;
-}
+using test::Pointer;
 
 struct Seen {
     GestureState state;

@@ -36,6 +36,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/TestWorld.h"
 
+#include "tests/game/common/FrameScene.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -69,27 +71,7 @@ inline es::AnimatorControllerPtr FigureController() {
     return c;
 }
 
-inline const char* const FRAME_SCENE = R"({"roots": [
-  {"name": "Services", "components": [{"type": "OvManager"}]},
-  {"name": "Data", "components": [{"type": "DataManager"}]},
-  {"name": "Game", "components": [{"type": "Game", "enabled": false,
-      "menuHome": {"ref": "Game/Home"}, "menuGame": {"ref": "Game/InGame"}, "menuLose": {"ref": "Game/Lose"},
-      "menuWin": {"ref": "Game/Win"}, "trash": {"ref": "Game/Trash"}}],
-   "children": [
-     {"name": "Home", "components": [{"type": "MenuHome"}]},
-     {"name": "InGame", "components": [{"type": "MenuGame", "uiJoystick": {"ref": "Game/InGame/Joystick"}}],
-      "children": [{"name": "Joystick",
-        "components": [{"type": "UiJoystick", "isStatic": false,
-                        "iBg": {"ref": "Game/InGame/Joystick/Bg"}, "iPoint": {"ref": "Game/InGame/Joystick/Point"}}],
-        "children": [{"name": "Bg", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
-                     {"name": "Point", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]},
-     {"name": "Lose", "components": [{"type": "MenuLose"}]},
-     {"name": "Win", "components": [{"type": "MenuWin"}]},
-     {"name": "Trash"}]},
-  {"name": "Player", "components": [{"type": "Player", "tutorial": {"ref": "Player/Tutorial"}}],
-   "children": [{"name": "Tutorial", "active": false}]},
-  {"name": "Level", "components": [{"type": "Map"}]}
-]})";
+inline const std::string FRAME_SCENE = test::FrameSceneJson();
 
 class CharactersTest : public ::testing::Test {
 protected:

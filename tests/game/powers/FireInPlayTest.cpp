@@ -8,34 +8,15 @@
 #include "game/characters/AggroSystem.h"
 #include "game/characters/Enemy.h"
 #include "game/levels/Map.h"
+#include "tests/game/common/FrameScene.h"
 
 using namespace Orvel;
 
 namespace {
 
-inline const char* PLAY_SCENE = R"({"roots": [
-  {"name": "Services", "components": [{"type": "OvManager"}]},
-  {"name": "Data", "components": [{"type": "DataManager"}]},
-  {"name": "Game", "components": [{"type": "Game", "enabled": false,
-      "menuHome": {"ref": "Game/Home"}, "menuGame": {"ref": "Game/InGame"}, "menuLose": {"ref": "Game/Lose"},
-      "menuWin": {"ref": "Game/Win"}, "trash": {"ref": "Game/Trash"}, "fxManager": {"ref": "Game/Fx"}}],
-   "children": [
-     {"name": "Home", "components": [{"type": "MenuHome"}]},
-     {"name": "InGame", "components": [{"type": "MenuGame", "uiJoystick": {"ref": "Game/InGame/Joystick"}}],
-      "children": [{"name": "Joystick",
-        "components": [{"type": "UiJoystick", "isStatic": false,
-                        "iBg": {"ref": "Game/InGame/Joystick/Bg"}, "iPoint": {"ref": "Game/InGame/Joystick/Point"}}],
-        "children": [{"name": "Bg", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
-                     {"name": "Point", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]},
-     {"name": "Lose", "components": [{"type": "MenuLose"}]},
-     {"name": "Win", "components": [{"type": "MenuWin"}]},
-     {"name": "Trash"},
-     {"name": "Fx", "components": [{"type": "FxManager"}]}]},
-  {"name": "Player", "components": [{"type": "Player", "tutorial": {"ref": "Player/Tutorial"}}],
-   "children": [{"name": "Tutorial", "active": false}]},
-  {"name": "Level", "components": [{"type": "Map"}]},
-  {"name": "Ground", "layer": "Decors", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]}
-]})";
+const std::string PLAY_SCENE = test::FrameSceneJson(
+    R"({"name": "Ground", "layer": "Decors", "position": [0, -0.5, 0],
+        "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]})");
 
 class FireInPlayTest : public ::testing::Test {
 protected:
