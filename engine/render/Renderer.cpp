@@ -26,12 +26,12 @@ namespace {
 
 enum Program { P_LIT, P_UNLIT, P_TRANSPARENT, P_ADDITIVE, P_SPRITE, P_PARTICLE, P_MESH_COUNT };
 
-struct ProgramSpec {
+struct ProgramDesc {
     const char* name;
     const char* defines;
     bool cull; // double-sided shaders draw both faces
 };
-constexpr ProgramSpec SPECS[P_MESH_COUNT] = {
+constexpr ProgramDesc PROGRAMS[P_MESH_COUNT] = {
     {"Lit", "#define LIT 1\n#define SHADOWS 1\n#define DISSOLVE 1\n#define FOG 1\n", true},
     {"Unlit", "#define DISSOLVE 1\n#define FOG 1\n", true},
     {"Transparent", "#define LIT 1\n#define SHADOWS 1\n#define DISSOLVE 1\n#define FOG 1\n", true},
@@ -42,7 +42,7 @@ constexpr ProgramSpec SPECS[P_MESH_COUNT] = {
 
 Program ProgramFor(const std::string& shader) {
     for (int i = 0; i < P_MESH_COUNT; ++i)
-        if (shader == SPECS[i].name) return Program(i);
+        if (shader == PROGRAMS[i].name) return Program(i);
     if (shader == "UI") return P_SPRITE;
     return P_LIT;
 }
@@ -222,8 +222,8 @@ Renderer::Renderer(const App& app) : Renderer() {
     _gpu = std::make_unique<Gpu>();
     bool ok = true;
     for (int i = 0; i < P_MESH_COUNT; ++i)
-        ok &= _gpu->mesh[i].Build(SPECS[i].name, shaders::MESH_VS, shaders::MESH_FS,
-                                  std::string(SPECS[i].defines) + FRAGMENT_NOISE);
+        ok &= _gpu->mesh[i].Build(PROGRAMS[i].name, shaders::MESH_VS, shaders::MESH_FS,
+                                  std::string(PROGRAMS[i].defines) + FRAGMENT_NOISE);
     ok &= _gpu->depth.Build("ShadowDepth", shaders::DEPTH_VS, shaders::DEPTH_FS, FRAGMENT_NOISE);
     ok &= _gpu->outline.Build("Outline", shaders::OUTLINE_VS, shaders::OUTLINE_FS);
     ok &= _gpu->ui.Build("UI", shaders::UI_VS, shaders::UI_FS);
@@ -481,7 +481,7 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
             current = prog;
             p = &g.mesh[prog];
             glUseProgram(p->Handle());
-            if (SPECS[prog].cull) {
+            if (PROGRAMS[prog].cull) {
                 glEnable(GL_CULL_FACE);
                 glCullFace(GL_BACK);
             } else {
