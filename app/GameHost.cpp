@@ -17,6 +17,7 @@
 #include "engine/platform/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/testing/WorldHash.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/Screen.h"
@@ -69,6 +70,10 @@ int GameHost::Run() {
         return code;
     }
     Loop();
+    if (_options.hash) {
+        std::printf("hash %s\n", es::WorldHash::OfGame(*_world, _prefs.get(), _audio.get()).Hex().c_str());
+        std::fflush(stdout);
+    }
     if (_bot && !(_bot->Finished() && _bot->AllWon())) code = 1; // the bot lost a level or ran out of frames
     TearDown();
     return code;

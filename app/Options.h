@@ -17,6 +17,7 @@ struct Options {
     std::string screenshot;        // write the last frame as a PNG
     bool autoplay = false;         // the bot plays
     int levels = 1;                // levels the bot plays
+    bool hash = false;             // print the whole game's hash when the run ends
 };
 
 // Parses argv; returns an exit code when the program should stop at once (help, bad options).

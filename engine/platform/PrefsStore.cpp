@@ -45,11 +45,18 @@ void BindText(sqlite3_stmt* s, int index, std::string_view text) {
     sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// A column as text; "" for NULL (a file edited by hand may hold a key without a name).
+std::string ColumnText(sqlite3_stmt* s, int column) {
+    const unsigned char* text = sqlite3_column_text(s, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s, column))
+                : std::string();
+}
+
 // An open database with the store's statements. Members are destroyed in reverse order, so the
 // statements are finalized before the database closes.
 struct Connection {
     DbPtr db;
-    StmtPtr get, has, set, del, clear;
+    StmtPtr get, has, set, del, clear, all;
 };
 
 enum class Outcome {
@@ -148,6 +155,7 @@ Attempt Connect(const std::string& path) {
                  "excluded.value"},
         {&c.del, "DELETE FROM prefs WHERE key = ?1"},
         {&c.clear, "DELETE FROM prefs"},
+        {&c.all, "SELECT key, value FROM prefs ORDER BY key"},
     };
     for (auto& [stmt, sql] : statements) {
         rc = Prepare(db.get(), sql, *stmt);
@@ -356,6 +364,36 @@ void PrefsStore::DeleteAll() {
     sqlite3_stmt* s = _impl->conn.clear.get();
     StmtUse use{s};
     if (sqlite3_step(s) != SQLITE_DONE) _impl->LogFailure("deleting every key", nullptr);
+}
+
+std::vector<PrefsEntry> PrefsStore::Entries() const {
+    std::vector<PrefsEntry> out;
+    if (!_impl->conn.db) return out;
+    sqlite3_stmt* s = _impl->conn.all.get();
+    StmtUse use{s};
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        PrefsEntry& e = out.emplace_back();
+        e.key = ColumnText(s, 0);
+        switch (sqlite3_column_type(s, 1)) {
+        case SQLITE_INTEGER:
+            e.kind = PrefsEntry::Kind::Int;
+            e.intValue = sqlite3_column_int64(s, 1);
+            break;
+        case SQLITE_FLOAT:
+            e.kind = PrefsEntry::Kind::Float;
+            e.floatValue = sqlite3_column_double(s, 1);
+            break;
+        case SQLITE_TEXT:
+            e.kind = PrefsEntry::Kind::Text;
+            e.text = ColumnText(s, 1);
+            break;
+        default:
+            break;
+        }
+    }
+    if (rc != SQLITE_DONE) _impl->LogFailure("listing the keys", nullptr);
+    return out;
 }
 
 void PrefsStore::Save() {

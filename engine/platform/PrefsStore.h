@@ -8,11 +8,23 @@
 // Use from one thread (the main loop).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace es {
+
+// One saved key with its value, as stored.
+struct PrefsEntry {
+    enum class Kind { Int, Float, Text, Other }; // Other: a value not written by the store (a blob, null)
+    std::string key;
+    Kind kind = Kind::Other;
+    std::int64_t intValue = 0;
+    double floatValue = 0;
+    std::string text;
+};
 
 class PrefsStore {
 public:
@@ -38,6 +50,8 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Every key with its value, in byte order of the keys.
+    std::vector<PrefsEntry> Entries() const;
 
     // Writes are already durable; this folds the write-ahead log into the main file (a
     // checkpoint) so the file on disk is complete by itself. Safe to call at any time.

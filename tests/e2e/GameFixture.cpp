@@ -2,6 +2,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
+#include "engine/core/Random.h"
 #include "engine/input/GestureManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -25,6 +26,7 @@ void GameFixture::Start(bool pictures, int width, int height) {
     es::RenderSystem::SetDefaultRenderer(renderer.get());
     Orvel::GameSetup({.screenWidth = app->PixelWidth(), .screenHeight = app->PixelHeight()});
     tw = std::make_unique<es::TestWorld>();
+    es::Random::InitState(seed);
     tw->world.Service<es::RenderSystem>();
     tw->world.Service<es::ui::UiRenderer>().SetRenderer(renderer->IsNull() ? nullptr : &renderer->ui());
     tw->world.Service<es::Input>().SetScreenSize(app->PixelWidth(), app->PixelHeight());

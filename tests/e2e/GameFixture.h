@@ -28,6 +28,7 @@ protected:
     // Taps the middle of a widget through the input, as a finger would, and runs two frames.
     void Tap(es::Component* widget);
 
+    uint64_t seed = 1; // of the random generator, set before Start
     std::unique_ptr<es::PrefsStore> store;
     std::unique_ptr<es::AudioEngine> audio;
     std::unique_ptr<es::App> app;

@@ -1,8 +1,7 @@
 #include "PhysicsFixture.h"
 
 #include "engine/core/Log.h"
-
-#include <cstring>
+#include "engine/testing/WorldHash.h"
 
 using namespace es;
 using namespace es::test;
@@ -359,25 +358,25 @@ uint64_t HashScene(int steps) {
     for (auto& l : Chain(tw, 4))
         bodies.push_back(l->GetComponent<Rigidbody>());
     tw.Step(steps, 0.02f);
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](float f) {
-        uint32_t u;
-        std::memcpy(&u, &f, 4);
-        h = (h ^ u) * 1099511628211ull;
-    };
+    WorldHash h;
+    h.AddScene(tw.world);
     for (auto* rb : bodies) {
-        Vec3 p = rb->position(), v = rb->velocity(), w = rb->angularVelocity();
-        Quat q = rb->rotation();
-        for (float f : {p.x, p.y, p.z, v.x, v.y, v.z, w.x, w.y, w.z, q.x, q.y, q.z, q.w})
-            mix(f);
+        Vec3 v = rb->velocity(), w = rb->angularVelocity();
+        for (float f : {v.x, v.y, v.z, w.x, w.y, w.z})
+            h.AddFloat(f);
     }
-    return h;
+    return h.Value();
 }
 
-TEST(PhysicsDeterminism, TwoRunsOfTheSameSceneEndInTheSameState) {
-    uint64_t a = HashScene(1000), b = HashScene(1000);
-    EXPECT_EQ(a, b);
-    EXPECT_NE(a, HashScene(999)); // the hash does see the state
+// A pile of boxes, balls and a jointed chain after 20 seconds, pinned: the same scene must end in the
+// same state in every run of this build. When the physics is meant to change, update the constant and
+// say why in the commit.
+TEST(PhysicsDeterminism, TheSameSceneEndsInThePinnedState) {
+    constexpr uint64_t PINNED = 0x01ab45187169db89ull;
+    uint64_t a = HashScene(1000);
+    EXPECT_EQ(a, PINNED) << std::hex << a;
+    EXPECT_EQ(HashScene(1000), a); // and again in the same process
+    EXPECT_NE(HashScene(999), a);  // the hash does see the state
 }
 
 } // namespace

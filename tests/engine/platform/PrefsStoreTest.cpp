@@ -121,6 +121,38 @@ TEST_F(PrefsTest, ValuesAreStoredByTheirSqliteType) {
     EXPECT_EQ(rows, (std::vector<std::string>{"f:real", "i:integer", "t:text"}));
 }
 
+TEST_F(PrefsTest, EntriesListEveryKeyInByteOrderWithItsValue) {
+    {
+        auto s = PrefsStore::Open(path);
+        s->SetString("b", "text");
+        s->SetFloat("a", 2.5f);
+        s->SetInt("B", -3);
+        s->SetInt(std::string("a\0z", 3), 9);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES('c', x'00ff')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto s = PrefsStore::Open(path);
+    std::vector<PrefsEntry> entries = s->Entries();
+    std::vector<std::string> keys;
+    for (auto& e : entries)
+        keys.push_back(e.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"B", "a", std::string("a\0z", 3), "b", "c"}));
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[0].kind, PrefsEntry::Kind::Int);
+    EXPECT_EQ(entries[0].intValue, -3);
+    EXPECT_EQ(entries[1].kind, PrefsEntry::Kind::Float);
+    EXPECT_EQ(entries[1].floatValue, 2.5);
+    EXPECT_EQ(entries[3].kind, PrefsEntry::Kind::Text);
+    EXPECT_EQ(entries[3].text, "text");
+    EXPECT_EQ(entries[4].kind, PrefsEntry::Kind::Other); // a blob the store never writes
+    EXPECT_EQ(s->GetInt("B"), -3);                       // listing leaves the store usable
+    EXPECT_EQ(Log::Lines().size(), 0u);
+}
+
 TEST_F(PrefsTest, AValueOfAnotherTypeReadsAsTheDefault) {
     auto s = PrefsStore::Open(":memory:");
     s->SetInt("int", 12);
