@@ -166,7 +166,8 @@ bool GameHost::SetUp(int& exitCode) {
     Orvel::GameSetup({.dataDirectory = _options.dataDir,
                       .screenWidth = _app->PixelWidth(),
                       .screenHeight = _app->PixelHeight(),
-                      .keyboard = _app->Mode() == es::AppMode::Window ? &_app->Keyboard() : nullptr});
+                      .keyboard = _app->Mode() == es::AppMode::Window ? &_app->Keyboard() : nullptr,
+                      .startLevel = _options.level});
     _world = std::make_unique<es::World>();
     _world->Service<es::RenderSystem>();
     _world->Service<es::ui::UiRenderer>().SetRenderer(_renderer->IsNull() ? nullptr : &_renderer->ui());

@@ -37,6 +37,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
     cli.add_option("--levels", o.levels, "Levels the bot plays")->check(CLI::PositiveNumber);
+    cli.add_option("--level", o.level, "Start at level N (sets the saved level before the home screen)")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--hash", o.hash, "Print a hash of the scene, the saved data and the sounds played at exit");
     try {
         cli.parse(argc, argv);

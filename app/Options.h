@@ -17,6 +17,7 @@ struct Options {
     std::string screenshot;        // write the last frame as a PNG
     bool autoplay = false;         // the bot plays
     int levels = 1;                // levels the bot plays
+    int level = 0;                 // >= 1: the saved level is set to it before the first home screen
     bool hash = false;             // print the whole game's hash when the run ends
 };
 

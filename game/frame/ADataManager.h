@@ -12,7 +12,10 @@ class ADataManager : public OvBehaviour {
 public:
     ADataManager(std::string p, int v) : _version(v), _prefix(std::move(p)) {}
 
-    std::string GetKey(const std::string& key) const { return _prefix + key + std::to_string(_version); }
+    std::string GetKey(const std::string& key) const { return KeyOf(_prefix, key, _version); }
+    static std::string KeyOf(const std::string& prefix, const std::string& key, int version) {
+        return prefix + key + std::to_string(version);
+    }
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     // Empties the whole store (every owner's keys) when `forceDeletion` is true; else does nothing.

@@ -1,6 +1,7 @@
 #include "game/frame/DataManager.h"
 
 #include "engine/content/Reflect.h"
+#include "engine/platform/PrefsStore.h"
 
 #include <algorithm>
 
@@ -8,6 +9,10 @@ namespace Orvel {
 
 void DataManager::Reflect(es::Reflector<DataManager>&) {}
 ES_REGISTER_COMPONENT(DataManager, ADataManager)
+
+void DataManager::SaveLevel(int level) {
+    es::Prefs::Get().SetInt(KeyOf(PREFIX, LEVEL, VERSION), std::max(level, 1));
+}
 
 int DataManager::GetLevel() const {
     return GetInt(LEVEL, DEFAULT_LEVEL);

@@ -16,8 +16,13 @@ public:
     static constexpr const char* NUMCHARACTER = "NUMCHARACTER";
     static constexpr int DEFAULT_LEVEL = 1;
     static constexpr int DEFAULT_VALUE = 0;
+    static constexpr const char* PREFIX = "";
+    static constexpr int VERSION = 1;
 
-    DataManager() : ADataManager("", 1) {}
+    DataManager() : ADataManager(PREFIX, VERSION) {}
+    // Writes the saved level straight to the store, before any scene is loaded (a tester's level
+    // select); `level` >= 1.
+    static void SaveLevel(int level);
 
     // Counted from 1 with no upper bound; a damaged save may hold anything and is returned as it is.
     int GetLevel() const;

@@ -1,5 +1,6 @@
 #include "game/frame/GameSetup.h"
 
+#include "game/frame/DataManager.h"
 #include "game/frame/OvBehaviour.h"
 #include "game/frame/Screen.h"
 
@@ -17,6 +18,7 @@ void GameSetup(const GameOptions& options) {
     Screen::height = options.screenHeight;
     Screen::keyboard = options.keyboard;
     OvBehaviour::ResetSlots();
+    if (options.startLevel >= 1) DataManager::SaveLevel(options.startLevel);
 }
 
 const GameOptions& CurrentGameOptions() {

@@ -18,10 +18,12 @@ struct GameOptions {
     int screenWidth = 1248; // pixels
     int screenHeight = 2688;
     es::ScreenKeyboard* keyboard = nullptr; // the App's keyboard; null headless
+    int startLevel = 0;                     // >= 1: the saved level is set to it before the scene loads
 };
 
-// Stores the options (Screen and CurrentGameOptions) and empties the class-wide slots, so a world
-// loaded afterwards wires itself from scratch.
+// Stores the options (Screen and CurrentGameOptions), saves the start level when one is given (the
+// saved data must be open) and empties the class-wide slots, so a world loaded afterwards wires
+// itself from scratch.
 void GameSetup(const GameOptions& options);
 const GameOptions& CurrentGameOptions();
 

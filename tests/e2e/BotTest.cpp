@@ -1,5 +1,7 @@
 #include "autoplay/Bot.h"
+#include "engine/ui/Text.h"
 #include "game/frame/DataManager.h"
+#include "game/menus/MenuHome.h"
 #include "tests/e2e/GameFixture.h"
 
 using namespace e2e;
@@ -23,6 +25,21 @@ TEST_F(BotTest, WinsTheFirstFiveLevelsFromAFreshSave) {
     EXPECT_TRUE(bot.AllWon());
     EXPECT_EQ(Orvel::OvBehaviour::DATAMANAGER->GetLevel(), 6);
     EXPECT_EQ(store->GetInt("LEVEL1"), 6);
+}
+
+TEST_F(BotTest, StartsAtTheLevelSetBeforeTheHomeScreen) {
+    startLevel = 3;
+    Start();
+    ASSERT_NE(game()->menuHome, nullptr);
+    EXPECT_EQ(game()->menuHome->tLevel->text, "LEVEL 3");
+    autoplay::Bot bot({.levels = 1});
+    for (int frame = 0; frame < 60 * 60 * 4 && !bot.Finished(); ++frame) {
+        bot.Feed(tw->world);
+        Step();
+    }
+    ASSERT_EQ(bot.Lines().size(), 1u);
+    EXPECT_EQ(bot.Lines()[0].rfind("level 3: won in ", 0), 0u) << bot.Lines()[0];
+    EXPECT_EQ(store->GetInt("LEVEL1"), 4);
 }
 
 } // namespace

@@ -24,7 +24,8 @@ void GameFixture::Start(bool pictures, int width, int height) {
     if (pictures && !app->HasGL()) GTEST_SKIP() << "no offscreen GL context: " << app->FallbackReason();
     renderer = std::make_unique<es::Renderer>(*app);
     es::RenderSystem::SetDefaultRenderer(renderer.get());
-    Orvel::GameSetup({.screenWidth = app->PixelWidth(), .screenHeight = app->PixelHeight()});
+    Orvel::GameSetup(
+        {.screenWidth = app->PixelWidth(), .screenHeight = app->PixelHeight(), .startLevel = startLevel});
     tw = std::make_unique<es::TestWorld>();
     es::Random::InitState(seed);
     tw->world.Service<es::RenderSystem>();

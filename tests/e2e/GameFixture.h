@@ -28,7 +28,8 @@ protected:
     // Taps the middle of a widget through the input, as a finger would, and runs two frames.
     void Tap(es::Component* widget);
 
-    uint64_t seed = 1; // of the random generator, set before Start
+    uint64_t seed = 1;  // of the random generator, set before Start
+    int startLevel = 0; // >= 1: the saved level before the scene loads, set before Start
     std::unique_ptr<es::PrefsStore> store;
     std::unique_ptr<es::AudioEngine> audio;
     std::unique_ptr<es::App> app;

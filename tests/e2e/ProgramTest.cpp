@@ -1,4 +1,6 @@
 // The game program as a tester runs it from the command line.
+#include "engine/platform/PrefsStore.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -61,6 +63,32 @@ TEST_F(ProgramTest, TwoSeededHeadlessRunsPrintTheSameHash) {
     EXPECT_EQ(HashLine(b.out), hash) << b.out;
     ProgramRun shorter = Program(args + " --frames 600", dir / "c");
     EXPECT_NE(HashLine(shorter.out), hash) << "the hash sees how far the run went";
+}
+
+TEST_F(ProgramTest, LevelSetsTheSavedLevelBeforeTheGameStarts) {
+    ProgramRun r = Program("--headless --frames 3 --level 4", dir);
+    ASSERT_EQ(r.code, 0) << r.out;
+    {
+        auto store = es::PrefsStore::Open((dir / "prefs.db").string());
+        EXPECT_EQ(store->GetInt("LEVEL1"), 4);
+    }
+    // Without the option the saved level is the player's own.
+    ASSERT_EQ(Program("--headless --frames 3", dir).code, 0);
+    auto store = es::PrefsStore::Open((dir / "prefs.db").string());
+    EXPECT_EQ(store->GetInt("LEVEL1"), 4);
+}
+
+TEST_F(ProgramTest, BadLevelsAreRefusedAndHelpListsTheOptions) {
+    for (const char* bad : {"0", "-2", "two", "1.5"}) {
+        ProgramRun r = Program(std::string("--headless --frames 1 --level ") + bad, dir);
+        EXPECT_NE(r.code, 0) << bad;
+        EXPECT_NE(r.out.find("--level"), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(dir / "prefs.db")) << "a refused command line starts nothing";
+    ProgramRun help = Program("--help", dir);
+    EXPECT_EQ(help.code, 0);
+    for (const char* option : {"--level", "--hash", "--seed", "--headless"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
 } // namespace
