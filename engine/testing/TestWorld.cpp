@@ -5,6 +5,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/NetworkState.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,10 +29,12 @@ TestWorld::TestWorld(const std::string& resources) {
     if (std::filesystem::exists(settings)) ProjectSettings::Load(settings.string());
     Time::fixedDeltaTime = ProjectSettings::Current().fixedDeltaTime;
     Random::InitState(1);
+    NetworkState::UseFixed(true);
 }
 
 TestWorld::~TestWorld() {
     world.Clear();
+    NetworkState::SetReader(nullptr);
 }
 
 void TestWorld::LoadSceneJson(const std::string& json, const std::string& file) {

@@ -1,5 +1,6 @@
 // A headless harness for tests: a world with the resources and project settings of the source tree
-// (or others), frames stepped with a chosen delta, and the log kept for reading.
+// (or others), frames stepped with a chosen delta, and the log kept for reading. Like a headless
+// run, it answers the network state with a fixed "online" until a test sets another reader.
 #pragma once
 
 #include "engine/core/Log.h"

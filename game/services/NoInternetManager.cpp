@@ -4,6 +4,7 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/NetworkState.h"
 #include "engine/ui/Canvas.h"
 #include "game/services/OvDataManager.h"
 #include "game/services/OvManager.h"
@@ -34,14 +35,10 @@ void NoInternetManager::SyncPanel() {
 void NoInternetManager::CheckInternet() {
     OvManager& root = *OvManager::instance;
     const OvConfig& config = root.Config();
-    if (!_probe.Running() && es::Time::unscaledTime - _lastProbe >= config.internetCheckInterval) {
-        _probe.Start(config.internetHost, config.internetPort, config.internetTimeout);
-        _lastProbe = es::Time::unscaledTime;
+    if (!_reachable || es::Time::unscaledTime - _lastCheck >= config.internetCheckInterval) {
+        _reachable = es::NetworkState::IsOnline();
+        _lastCheck = es::Time::unscaledTime;
     }
-    if (auto answer = _probe.Poll(); answer && !_probe.Running()) {
-        _reachable = answer;
-    }
-    if (!_reachable) return;
     _panelShown = !*_reachable && root.dataManager->GetAdsShow();
     SyncPanel();
 }

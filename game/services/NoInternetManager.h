@@ -1,14 +1,12 @@
 // The network check behind the home screen's no-internet panel. CheckInternet is called every
-// frame; it never waits: it starts a reachability probe (OvConfig's host and port) when the last
-// answer is older than internetCheckInterval, reads the probe's answer when it comes, and then
+// frame; it asks the platform's network state (es::NetworkState, which sends nothing) on its first
+// call and then once every internetCheckInterval real seconds, keeping the answer in between, and
 // shows the panel when there is no network and ads are still shown, or hides it with a network.
-// Until the first answer the panel stays as it is. The panel (prefabPanel, instantiated under the
-// manager, on its own canvas) is a banner that shows while IsPanelShown(); it catches no touches,
-// so the game stays playable offline.
+// The panel (prefabPanel, instantiated under the manager, on its own canvas) is a banner that
+// shows while IsPanelShown(); it catches no touches, so the game stays playable offline.
 #pragma once
 
 #include "game/frame/OvBehaviour.h"
-#include "game/services/ReachabilityProbe.h"
 
 #include <optional>
 
@@ -41,9 +39,8 @@ protected:
 private:
     void SyncPanel();
 
-    ReachabilityProbe _probe;
     std::optional<bool> _reachable;
-    double _lastProbe = -1e9; // real seconds when the last probe started
+    double _lastCheck = -1e9; // real seconds of the last question to the platform
     bool _panelShown = false;
     es::Ref<es::ui::Canvas> _panel;
 };

@@ -11,9 +11,6 @@ void OvConfig::Reflect(es::Reflector<OvConfig>& r) {
     r.Field("interstitialDuration", &OvConfig::interstitialDuration);
     r.Field("rewardedAvailable", &OvConfig::rewardedAvailable);
     r.Field("rewardedDuration", &OvConfig::rewardedDuration);
-    r.Field("internetHost", &OvConfig::internetHost);
-    r.Field("internetPort", &OvConfig::internetPort);
-    r.Field("internetTimeout", &OvConfig::internetTimeout);
     r.Field("internetCheckInterval", &OvConfig::internetCheckInterval);
     r.Field("analyticsMaxBytes", &OvConfig::analyticsMaxBytes);
 }

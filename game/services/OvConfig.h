@@ -26,11 +26,7 @@ struct OvConfig {
     // Real seconds a rewarded video lasts; the reward comes only when it runs to the end.
     float rewardedDuration = 10;
 
-    // Reachability: a TCP connection to this numeric address and port, given up after
-    // internetTimeout real seconds, tried again every internetCheckInterval real seconds.
-    std::string internetHost = "8.8.8.8";
-    int internetPort = 53;
-    float internetTimeout = 1.5f;
+    // Real seconds between two reads of the device's network state by the no-internet check.
     float internetCheckInterval = 5;
 
     // The analytics log is rotated (to <file>.1) before it would grow past this many bytes.

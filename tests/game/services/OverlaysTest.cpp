@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/NetworkState.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/ui/Button.h"
@@ -234,19 +235,23 @@ TEST_F(OverlaysTest, PurchaseConfirmBuysAndCancelDoesNot) {
 // ---- network check -----------------------------------------------------------------------------
 
 TEST_F(OverlaysTest, NoInternetPanelFollowsTheCheckAndLetsTouchesThrough) {
-    // A local port nobody listens on: refused at once or soon, never a long wait.
-    OvManager& root = Services(R"({"internetHost": "127.0.0.1", "internetPort": 9, "internetTimeout": 0.5,
-                                   "internetCheckInterval": 0.1})");
+    OvManager& root = Services(R"({"internetCheckInterval": 0.1})");
     NoInternetManager& net = *root.noInternetManager;
     EXPECT_FALSE(Shown(net.Panel()));
-    for (int i = 0; i < 200 && !net.IsReachable(); ++i) {
-        net.CheckInternet();
-        tw->Step();
-    }
+    es::NetworkState::UseFixed(false); // no default route
+    net.CheckInternet();
     ASSERT_TRUE(net.IsPanelShown());
     EXPECT_TRUE(Shown(net.Panel()));
     Tap(MIDDLE);
     EXPECT_EQ(gameClicks, 1) << "the game stays playable offline";
+    es::NetworkState::UseFixed(true);
+    tw->StepSeconds(0.2f);
+    net.CheckInternet();
+    EXPECT_FALSE(Shown(net.Panel())) << "the network is back";
+    es::NetworkState::UseFixed(false);
+    tw->StepSeconds(0.2f);
+    net.CheckInternet();
+    ASSERT_TRUE(Shown(net.Panel()));
     root.dataManager->SetAdsShow(false);
     net.CheckInternet();
     EXPECT_FALSE(Shown(net.Panel()));

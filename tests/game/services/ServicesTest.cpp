@@ -1,4 +1,5 @@
 #include "engine/core/Time.h"
+#include "engine/platform/NetworkState.h"
 #include "engine/platform/PrefsStore.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -12,11 +13,6 @@
 #include "tests/game/frame/GameTest.h"
 
 #include <nlohmann/json.hpp>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <vector>
@@ -313,52 +309,58 @@ TEST_F(ServicesTest, NoProductMeansNoPurchase) {
 
 // ---- network check -----------------------------------------------------------------------------
 
-TEST_F(ServicesTest, UnreachableNetworkShowsThePanelOnlyWhileAdsAreShown) {
-    // A local port nobody listens on: refused at once or soon, never a long wait.
-    OvManager& root = Services(R"({"internetHost": "127.0.0.1", "internetPort": 9, "internetTimeout": 0.5,
-                                   "internetCheckInterval": 0.1})");
-    NoInternetManager& net = *root.noInternetManager;
-    for (int i = 0; i < 200 && !net.IsReachable(); ++i) {
-        net.CheckInternet();
-        tw->Step();
+// A network state that a test turns on and off, counting how often it is read.
+struct FakeNetwork {
+    static inline bool online = true;
+    static inline int reads = 0;
+    static bool Read() {
+        ++reads;
+        return online;
     }
-    ASSERT_TRUE(net.IsReachable().has_value());
-    EXPECT_FALSE(*net.IsReachable());
+    static void Install(bool on) {
+        online = on;
+        reads = 0;
+        es::NetworkState::SetReader(Read);
+    }
+};
+
+TEST_F(ServicesTest, NoNetworkShowsThePanelOnlyWhileAdsAreShown) {
+    OvManager& root = Services();
+    NoInternetManager& net = *root.noInternetManager;
+    EXPECT_FALSE(net.IsReachable().has_value()) << "no answer before the first check";
+    es::NetworkState::UseFixed(false);
+    net.CheckInternet();
+    EXPECT_EQ(net.IsReachable(), std::optional<bool>(false));
     EXPECT_TRUE(net.IsPanelShown());
     root.dataManager->SetAdsShow(false);
     net.CheckInternet();
     EXPECT_FALSE(net.IsPanelShown());
 }
 
-TEST_F(ServicesTest, HostNamesAreNotResolvedOnTheFrame) {
-    OvManager& root = Services(R"({"internetHost": "example.invalid"})");
-    root.noInternetManager->CheckInternet();
-    ASSERT_TRUE(root.noInternetManager->IsReachable().has_value());
-    EXPECT_FALSE(*root.noInternetManager->IsReachable());
-}
-
-TEST_F(ServicesTest, ReachableNetworkHidesThePanel) {
-    // A listening local socket stands for the network.
-    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    int port = ntohs(address.sin_port);
-
-    OvManager& root = Services(R"({"internetHost": "127.0.0.1", "internetPort": )" + std::to_string(port) + "}");
+TEST_F(ServicesTest, TheNetworkIsReadOncePerIntervalAndChangesShowAtTheNextRead) {
+    OvManager& root = Services(R"({"internetCheckInterval": 1})");
     NoInternetManager& net = *root.noInternetManager;
-    for (int i = 0; i < 200 && !net.IsReachable(); ++i) {
-        net.CheckInternet();
-        tw->Step();
-    }
-    ::close(listener);
-    EXPECT_EQ(net.IsReachable(), std::optional<bool>(true));
+    FakeNetwork::Install(true);
+    auto everyFrame = [&](float seconds) { // the home screen's per-frame call
+        double end = es::Time::unscaledTime + seconds;
+        while (es::Time::unscaledTime < end) {
+            net.CheckInternet();
+            tw->Step();
+        }
+    };
+    everyFrame(0.5f);
+    EXPECT_EQ(FakeNetwork::reads, 1) << "read on the first frame, then kept";
     EXPECT_FALSE(net.IsPanelShown());
+    FakeNetwork::online = false;
+    everyFrame(0.4f);
+    EXPECT_FALSE(net.IsPanelShown()) << "the kept answer holds until the interval is over";
+    everyFrame(0.2f);
+    EXPECT_TRUE(net.IsPanelShown());
+    EXPECT_EQ(FakeNetwork::reads, 2);
+    FakeNetwork::online = true;
+    everyFrame(3.0f);
+    EXPECT_FALSE(net.IsPanelShown());
+    EXPECT_EQ(FakeNetwork::reads, 5) << "one read a second over 4.1 s of frames";
 }
 
 // ---- analytics ---------------------------------------------------------------------------------
