@@ -13,6 +13,7 @@
 #include "engine/input/GestureManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
+#include "engine/platform/NetworkState.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Quality.h"
 #include "engine/render/RenderSystem.h"
@@ -162,6 +163,19 @@ bool GameHost::SetUp(int& exitCode) {
     }
     _audio = std::make_unique<es::AudioEngine>(es::AudioSettings{.headless = _options.headless});
 
+    // The network state: a window asks the system (every few seconds, see the no-internet check);
+    // any other run has a fixed answer, so that a seeded run is the same on every machine.
+    if (_options.offline) {
+        es::NetworkState::UseFixed(false);
+        es::Log::Info("network: offline (--offline)");
+    } else if (_app->Mode() != es::AppMode::Window) {
+        es::NetworkState::UseFixed(true);
+        es::Log::Info("network: online (fixed without a window)");
+    } else {
+        es::NetworkState::SetReader(nullptr);
+        es::Log::Info("network: read from the system");
+    }
+
     // The game.
     Orvel::GameSetup({.dataDirectory = _options.dataDir,
                       .screenWidth = _app->PixelWidth(),
@@ -244,6 +258,7 @@ void GameHost::TearDown() {
         _prefs.reset();
     }
     es::RenderSystem::SetDefaultRenderer(nullptr);
+    es::NetworkState::SetReader(nullptr);
     _renderer.reset();
     _app.reset();
     _audio.reset();

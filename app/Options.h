@@ -19,6 +19,7 @@ struct Options {
     int levels = 1;                // levels the bot plays
     int level = 0;                 // >= 1: the saved level is set to it before the first home screen
     bool hash = false;             // print the whole game's hash when the run ends
+    bool offline = false;          // report no network (headless runs otherwise report one)
 };
 
 // Parses argv; returns an exit code when the program should stop at once (help, bad options).
