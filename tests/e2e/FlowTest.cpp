@@ -1,10 +1,14 @@
 #include "engine/core/Time.h"
+#include "engine/platform/NetworkState.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCharacter.h"
 #include "game/levels/Map.h"
 #include "game/menus/MenuHome.h"
 #include "game/menus/MenuLose.h"
+#include "game/services/NoInternetManager.h"
+#include "game/services/OvManager.h"
 #include "tests/e2e/GameFixture.h"
 
 using namespace e2e;
@@ -33,6 +37,19 @@ TEST_F(FlowTest, ALostLevelShowsTheLoseScreenASecondLaterAndRetryRebuildsIt) {
     EXPECT_EQ(game()->state(), States::Home);
     EXPECT_EQ(game()->map()->gameObject()->name, level) << "the same template again";
     EXPECT_EQ(Orvel::OvBehaviour::DATAMANAGER.Get() != nullptr, true);
+}
+
+TEST_F(FlowTest, TheHomeScreenShowsTheNoInternetPanelWhenTheNetworkGoes) {
+    Start();
+    ASSERT_EQ(game()->state(), States::Home);
+    Orvel::Ambit::NoInternetManager& net = *Orvel::OvBehaviour::OVMANAGER->noInternetManager;
+    ASSERT_EQ(net.IsReachable(), std::optional<bool>(true)) << "asked on the home screen's first frame";
+    es::NetworkState::UseFixed(false); // the link or the default route is gone
+    StepSeconds(4.5f);
+    EXPECT_FALSE(net.IsPanelShown()) << "the answer is kept for the check interval";
+    StepSeconds(1.0f);
+    ASSERT_TRUE(net.IsPanelShown());
+    EXPECT_TRUE(net.Panel()->gameObject()->activeInHierarchy());
 }
 
 } // namespace
