@@ -37,20 +37,9 @@ void PlayerCharacter::Reflect(es::Reflector<PlayerCharacter>& r) {
 }
 
 es::Color PlayerCharacter::ElementColor(PowerType type) {
-    switch (type) {
-    case PowerType::Fire:
-        return APowerSource::FIRE_COLOR;
-    case PowerType::Water:
-        return APowerSource::WATER_COLOR;
-    case PowerType::Rock:
-        return APowerSource::ROCK_COLOR;
-    case PowerType::Thunder:
-        return APowerSource::LIGHTNING_COLOR;
-    case PowerType::All:
-        return es::Color::Black();
-    default:
-        return es::Color::White();
-    }
+    if (type == PowerType::All) return es::Color::Black();
+    const ElementInfo* element = FindElement(type);
+    return element ? element->color : es::Color::White();
 }
 
 void PlayerCharacter::Awake() {
@@ -136,26 +125,14 @@ void PlayerCharacter::SwitchElement() {
     if (GAME->state() != Game::States::Playing) return;
     PlaySwitchSound("SmashFloor", 0.5f);
     es::Ref<Map> map = GAME->map();
-    switch (currentPower) {
-    case PowerType::All:
+    if (currentPower == PowerType::All) {
         ChangeColor(ElementColor(PowerType::All));
         map->EnablePowerSourcesOfType(PowerType::All);
-        for (PowerType t : {PowerType::Fire, PowerType::Rock, PowerType::Thunder, PowerType::Water})
+        for (PowerType t : ALL_ELEMENTS_FX_ORDER)
             effectSwitch->EnableFx(t);
-        break;
-    case PowerType::Fire:
-        PlaySwitchSound("Fireball", 1.0f);
-        break;
-    case PowerType::Water:
-        PlaySwitchSound("WaterOn", 1.0f);
-        break;
-    case PowerType::Rock:
-        PlaySwitchSound("ShootRock1", 1.0f);
-        break;
-    case PowerType::Thunder:
-        PlaySwitchSound("ElectrikOn", 1.0f);
-        break;
-    default:
+    } else if (const ElementInfo* element = FindElement(currentPower)) {
+        PlaySwitchSound(element->switchSound, 1.0f);
+    } else {
         ChangeColor(es::Color::White());
         return;
     }

@@ -52,7 +52,7 @@ public:
     // Body colour ("_AlbedoColor") of every visible renderer, and of every clone.
     void ChangeColor(es::Color c);
 
-    // The body colour of each element.
+    // The body colour: the element's own, black for All, white for None.
     static es::Color ElementColor(PowerType type);
 
     static void Reflect(es::Reflector<PlayerCharacter>& r);

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/characters/Player.h"
 #include "game/frame/DataManager.h"
+#include "game/frame/PowerType.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/levels/Cam.h"
 #include "game/levels/Map.h"
@@ -92,9 +93,9 @@ void Game::Reset() {
 
 void Game::PauseAllSoundsLoop() {
     auto& sound = *OVMANAGER->soundManager;
-    sound.PauseEffect("Watercanon");
-    sound.PauseEffect("ElectricityZapLoop");
-    sound.PauseEffect("FlamethrowerLoop");
+    for (PowerType type : LOOP_PAUSE_ORDER)
+        sound.PauseEffect(
+            FindElement(type)->loopSound); // every entry has a loop sound (checked at compile time)
 }
 
 void Game::HideAllMenus() {

@@ -56,7 +56,7 @@ public:
     // Empties the trash, replaces the level with the catalogue's current one, then resets the
     // player, the camera and the effects.
     void Reset();
-    // Pauses the three looping effects ("Watercanon", "ElectricityZapLoop", "FlamethrowerLoop").
+    // Pauses the elements' looping effects ("Watercanon", "ElectricityZapLoop", "FlamethrowerLoop").
     void PauseAllSoundsLoop();
 
     void Start() override;

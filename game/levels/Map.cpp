@@ -39,7 +39,9 @@ void Map::Awake() {
         for (int i = 0; i < tPowerSources->childCount(); ++i) {
             es::Transform* c = tPowerSources->GetChild(i);
             auto* source = c->GetComponent<APowerSource>();
-            if (source && source->powerType != PowerType::Rock) c->gameObject()->SetActive(false);
+            if (!source) continue;
+            const ElementInfo* element = FindElement(source->powerType);
+            if (!element || !element->sourcesStayInLevel) c->gameObject()->SetActive(false);
         }
 }
 

@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "game/frame/Game.h"
 #include "game/frame/OvBehaviour.h"
-#include "game/powers/PowerType.h"
+#include "game/frame/PowerType.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/frame/OvBehaviour.h"
-#include "game/powers/PowerType.h"
+#include "game/frame/PowerType.h"
 
 #include "engine/core/Ref.h"
 #include "engine/render/Texture.h"

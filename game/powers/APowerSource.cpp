@@ -22,39 +22,11 @@
 
 namespace Orvel {
 
-const char* PowerTypeName(PowerType type) {
-    switch (type) {
-    case PowerType::Fire:
-        return "Fire";
-    case PowerType::Water:
-        return "Water";
-    case PowerType::Rock:
-        return "Rock";
-    case PowerType::Thunder:
-        return "Thunder";
-    case PowerType::None:
-        return "None";
-    case PowerType::All:
-        return "All";
-    }
-    return "";
-}
-
 APowerSource::~APowerSource() = default;
 
 es::Color APowerSource::GetPowerTypeColor(PowerType type) {
-    switch (type) {
-    case PowerType::Fire:
-        return FIRE_COLOR;
-    case PowerType::Water:
-        return WATER_COLOR;
-    case PowerType::Rock:
-        return ROCK_COLOR;
-    case PowerType::Thunder:
-        return LIGHTNING_COLOR;
-    default:
-        return es::Color::White();
-    }
+    const ElementInfo* element = FindElement(type);
+    return element ? element->color : es::Color::White();
 }
 
 void APowerSource::Awake() {
@@ -106,20 +78,9 @@ void APowerSource::OnReload(Character* by) {
     if (auto* reload = GetComponent<ReloadAnimation>()) reload->OnReload(by);
     if (auto* stored = GetComponent<StoredPowerAnimation>()) stored->OnReload(by);
 
-    const char* sound = nullptr;
-    switch (powerType) {
-    case PowerType::Fire:
-        sound = "FireCharge";
-        break;
-    case PowerType::Water:
-        sound = "WaterCharge";
-        break;
-    case PowerType::Thunder:
-        sound = "ElectrikCharge";
-        break;
-    default:
-        break; // rock sources reload in silence
-    }
+    // Elements without a charge sound (rock) reload in silence and without haptics.
+    const ElementInfo* element = FindElement(powerType);
+    const char* sound = element ? element->chargeSound : nullptr;
     if (!sound) return;
     OVMANAGER->soundManager->PlayEffect(sound, 0.5f, "", 0.03f);
     OVMANAGER->vibrationManager->HeavyImpact(0.03f, "");

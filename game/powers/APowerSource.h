@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/frame/OvBehaviour.h"
-#include "game/powers/PowerType.h"
+#include "game/frame/PowerType.h"
 
 #include <cstdint>
 
@@ -28,11 +28,11 @@ class APowerSource : public OvBehaviour {
 public:
     using PowerType = Orvel::PowerType;
 
-    // Element colours (RGBA 0..1).
-    static constexpr es::Color FIRE_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
-    static constexpr es::Color ROCK_COLOR{0.588f, 0.294f, 0.0f, 1.0f};
-    static constexpr es::Color WATER_COLOR{0.0f, 0.0f, 1.0f, 1.0f};
-    static constexpr es::Color LIGHTNING_COLOR{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+    // Element colours (RGBA 0..1), as the element table gives them.
+    static constexpr es::Color FIRE_COLOR = ElementOf(PowerType::Fire).color;
+    static constexpr es::Color ROCK_COLOR = ElementOf(PowerType::Rock).color;
+    static constexpr es::Color WATER_COLOR = ElementOf(PowerType::Water).color;
+    static constexpr es::Color LIGHTNING_COLOR = ElementOf(PowerType::Thunder).color;
 
     // The element's colour; opaque white for None, All and anything else.
     static es::Color GetPowerTypeColor(PowerType type);

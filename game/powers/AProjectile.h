@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/frame/OvBehaviour.h"
-#include "game/powers/PowerType.h"
+#include "game/frame/PowerType.h"
 
 namespace es {
 class Transform;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/frame/OvBehaviour.h"
-#include "game/powers/PowerType.h"
+#include "game/frame/PowerType.h"
 
 #include <vector>
 
