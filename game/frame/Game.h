@@ -9,17 +9,17 @@
 #include "engine/core/Transform.h"
 #include "game/frame/FxManager.h"
 #include "game/frame/OvBehaviour.h"
-#include "game/menus/MenuGame.h"
-#include "game/menus/MenuHome.h"
-#include "game/menus/MenuLose.h"
-#include "game/menus/MenuUpgrade.h"
-#include "game/menus/MenuWin.h"
 
 #include <cstdint>
 
 namespace Orvel {
 
 class Map;
+class MenuGame;
+class MenuHome;
+class MenuLose;
+class MenuUpgrade;
+class MenuWin;
 
 class Game : public OvBehaviour {
 public:

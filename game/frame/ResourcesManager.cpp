@@ -3,7 +3,9 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/characters/PlayerCharacter.h"
 #include "game/frame/DataManager.h"
+#include "game/levels/Map.h"
 
 #include <algorithm>
 
@@ -21,6 +23,10 @@ ES_REGISTER_COMPONENT(ResourcesManager, AResourcesManager)
 void ResourcesManager::Awake() {
     AResourcesManager::Awake();
     _maps.assign(static_cast<size_t>(std::max(numberNewMaps, 0)), es::Ref<Map>());
+}
+
+void ResourcesManager::mapLast(Map* map) {
+    _mapLast = map;
 }
 
 Map* ResourcesManager::GetMap() {

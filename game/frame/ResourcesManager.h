@@ -3,13 +3,14 @@
 // up, and remembers the template handed out last so that a lost level is rebuilt identically.
 #pragma once
 
-#include "game/characters/PlayerCharacter.h"
 #include "game/frame/AResourcesManager.h"
-#include "game/levels/Map.h"
 
 #include <vector>
 
 namespace Orvel {
+
+class Map;
+class PlayerCharacter;
 
 class ResourcesManager : public AResourcesManager {
 public:
@@ -24,7 +25,7 @@ public:
     int numberNewMaps = 0;                      // templates under PATH_NEWMAP, numbered 0.. without gaps
 
     Map* mapLast() const { return _mapLast.Get(); }
-    void mapLast(Map* map) { _mapLast = map; }
+    void mapLast(Map* map);
 
     void Awake() override;
 

@@ -2,6 +2,7 @@
 #include "CharactersFixture.h"
 
 #include "engine/input/Input.h"
+#include "game/menus/MenuGame.h"
 
 #include <vector>
 

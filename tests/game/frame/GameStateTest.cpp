@@ -3,6 +3,7 @@
 #include "game/frame/DataManager.h"
 #include "game/frame/Game.h"
 #include "game/frame/ResourcesManager.h"
+#include "game/levels/Map.h"
 #include "game/services/OvManager.h"
 #include "game/services/SoundManager.h"
 #include "tests/game/frame/GameTest.h"

@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/PrefsStore.h"
 #include "game/frame/DataManager.h"
+#include "game/levels/Map.h"
 #include "tests/game/frame/GameTest.h"
 
 #include <set>
