@@ -29,8 +29,20 @@ class Component;
 class Behaviour;
 struct FieldCodec; // engine/content/Reflect.h
 
-// Bits of TypeInfo::hooks: which per-frame hooks a behaviour type overrides.
-enum HookBits : uint32_t { HOOK_FIXED_UPDATE = 1, HOOK_UPDATE = 2, HOOK_LATE_UPDATE = 4 };
+// Bits of TypeInfo::hooks: which per-frame hooks and physics notices a behaviour type overrides.
+// The world runs only the types that override a per-frame hook; physics builds and delivers a
+// notice only to the components whose type overrides it.
+enum HookBits : uint32_t {
+    HOOK_FIXED_UPDATE = 1,
+    HOOK_UPDATE = 2,
+    HOOK_LATE_UPDATE = 4,
+    HOOK_TRIGGER_ENTER = 8,
+    HOOK_TRIGGER_STAY = 16,
+    HOOK_TRIGGER_EXIT = 32,
+    HOOK_COLLISION_ENTER = 64,
+    HOOK_COLLISION_STAY = 128,
+    HOOK_COLLISION_EXIT = 256,
+};
 
 struct FieldInfo {
     std::string name;
@@ -116,6 +128,14 @@ template <class T> uint32_t HookMaskOf() {
         if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= HOOK_FIXED_UPDATE;
         if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= HOOK_UPDATE;
         if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= HOOK_LATE_UPDATE;
+        using OnTrigger = void (Behaviour::*)(Collider*);
+        using OnCollision = void (Behaviour::*)(const Collision&);
+        if (!std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger>) m |= HOOK_TRIGGER_ENTER;
+        if (!std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger>) m |= HOOK_TRIGGER_STAY;
+        if (!std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger>) m |= HOOK_TRIGGER_EXIT;
+        if (!std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision>) m |= HOOK_COLLISION_ENTER;
+        if (!std::is_same_v<decltype(&T::OnCollisionStay), OnCollision>) m |= HOOK_COLLISION_STAY;
+        if (!std::is_same_v<decltype(&T::OnCollisionExit), OnCollision>) m |= HOOK_COLLISION_EXIT;
         return m;
     } else {
         return 0;

@@ -40,7 +40,7 @@ inline bool Finite(Quat q) {
 struct BodyNode;
 struct ColliderNode;
 
-// User pointer of every Bullet collision object we add: a body's compound (single == null) or one
+// User pointer of every Bullet collision object we add: a body (single == null) or one
 // collider's own object (a static collider, or a trigger riding on a body).
 struct Proxy {
     BodyNode* body = nullptr;
@@ -70,6 +70,10 @@ struct ColliderNode {
     bool trigger = false;
     bool inWorld = false;
     bool shapeDirty = true;
+    bool awake = false; // a static collider kept awake for the coming step (in Impl::awakeStatics)
+    // Notice hooks overridden on the collider's object and its body's, as read in step `listeningStep`.
+    uint32_t listening = 0;
+    int listeningStep = -1;
 };
 
 struct BodyNode {
@@ -89,6 +93,7 @@ struct BodyNode {
     bool detect = true;
     bool inWorld = false;
     bool compoundDirty = true;
+    bool bare = false;   // collides with its one collider's shape instead of the compound
     bool moved = false;  // kinematic body moved by MovePosition this step
     Vec3 preVelocity{0}; // linear velocity just before the last step
     btTransform lastGood = btTransform::getIdentity();
@@ -193,6 +198,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<physics_detail::BodyNode>> bodies;        // creation order
     std::vector<std::unique_ptr<physics_detail::ColliderNode>> colliders; // creation order
     std::vector<std::unique_ptr<physics_detail::JointNode>> joints;
+    std::vector<physics_detail::ColliderNode*> awakeStatics; // static colliders placed since the last step
     bool structureDirty = true;
 
     // Notices.
@@ -247,7 +253,10 @@ struct PhysicsWorld::Impl {
     void AddRigid(physics_detail::BodyNode& n);
     void RemoveRigid(physics_detail::BodyNode& n);
     void PlaceOwnObject(physics_detail::ColliderNode& n);
+    void LullStatics(); // puts the static colliders placed this step back to sleep
     void DropPairsOf(uint64_t serial, bool deliverExit);
+    // The notices someone listens to on `n`'s side, read once per step (see TypeInfo::hooks).
+    uint32_t ListeningThisStep(physics_detail::ColliderNode& n) const;
     void MarkJointsOf(physics_detail::BodyNode* n, bool bodyGone);
     btTransform BodyObjectFrame(const physics_detail::BodyNode& n) const; // from the Bullet body
     btTransform ColliderWorld(const physics_detail::ColliderNode& n) const;

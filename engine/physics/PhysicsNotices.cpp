@@ -2,6 +2,7 @@
 // with the previous step's pairs (enter, stay, exit), and delivered from a snapshot.
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/physics/PhysicsInternal.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ ColliderNode* NodeOf(const btCollisionObject* o, int childIndex) {
     auto* x = static_cast<Proxy*>(o->getUserPointer());
     if (!x) return nullptr;
     if (x->single) return x->single;
+    if (x->body && x->body->bare) return x->body->children.front();
     if (!x->body || childIndex < 0 || childIndex >= static_cast<int>(x->body->children.size()))
         return nullptr;
     return x->body->children[childIndex];
@@ -37,6 +39,38 @@ bool Less(uint64_t a0, uint64_t b0, uint64_t a1, uint64_t b1) {
     return a0 < a1 || (a0 == a1 && b0 < b1);
 }
 
+uint32_t HookOf(NoticeKind k) {
+    switch (k) {
+    case NoticeKind::TriggerEnter:
+        return HOOK_TRIGGER_ENTER;
+    case NoticeKind::TriggerStay:
+        return HOOK_TRIGGER_STAY;
+    case NoticeKind::TriggerExit:
+        return HOOK_TRIGGER_EXIT;
+    case NoticeKind::CollisionEnter:
+        return HOOK_COLLISION_ENTER;
+    case NoticeKind::CollisionStay:
+        return HOOK_COLLISION_STAY;
+    case NoticeKind::CollisionExit:
+        return HOOK_COLLISION_EXIT;
+    }
+    return 0;
+}
+
+// The notices some component of `go` overrides (its type says so; see TypeInfo::hooks).
+uint32_t HooksOf(const GameObject* go) {
+    uint32_t m = 0;
+    if (go)
+        for (auto& c : go->Components())
+            m |= c->Type().hooks;
+    return m;
+}
+
+// The notices a collider's side of a pair is listened for: on its own object or its body's.
+uint32_t Listening(GameObject* self, GameObject* body) {
+    return HooksOf(self) | (body != self ? HooksOf(body) : 0);
+}
+
 void FillOther(Collision& c, Collider* other) {
     c.collider = other;
     c.rigidbody = other ? other->attachedRigidbody() : nullptr;
@@ -50,6 +84,14 @@ const ContactPoint& Collision::GetContact(int index) const {
     ES_ASSERT(index >= 0 && index < contactCount,
               "GetContact was asked for an index outside 0..contactCount-1");
     return contacts[index];
+}
+
+uint32_t PhysicsWorld::Impl::ListeningThisStep(ColliderNode& n) const {
+    if (n.listeningStep != steps) {
+        n.listeningStep = steps;
+        n.listening = Listening(n.owner->gameObject(), BodyObject(n));
+    }
+    return n.listening;
 }
 
 void PhysicsWorld::Impl::DropPairsOf(uint64_t serial, bool deliverExit) {
@@ -66,8 +108,10 @@ void PhysicsWorld::Impl::DropPairsOf(uint64_t serial, bool deliverExit) {
                 Collider* s = self.Get();
                 if (!s) continue;
                 Rigidbody* body = s->attachedRigidbody();
-                pendingExits.push_back({k, self, other, Ref<GameObject>(s->gameObject()),
-                                        Ref<GameObject>(body ? body->gameObject() : nullptr), -1});
+                GameObject* bodyObject = body ? body->gameObject() : nullptr;
+                if (!(Listening(s->gameObject(), bodyObject) & HookOf(k))) continue;
+                pendingExits.push_back(
+                    {k, self, other, Ref<GameObject>(s->gameObject()), Ref<GameObject>(bodyObject), -1});
             }
         }
         pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
@@ -79,12 +123,25 @@ void PhysicsWorld::Impl::CollectNotices() {
     int nm = dispatcher->getNumManifolds();
     for (int i = 0; i < nm; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        ColliderNode *last0 = nullptr, *last1 = nullptr;
+        bool pointsRead = true;
         for (int c = 0; c < m->getNumContacts(); ++c) {
             const btManifoldPoint& pt = m->getContactPoint(c);
             if (pt.getDistance() > TOUCH_DISTANCE) continue;
             ColliderNode* n0 = NodeOf(m->getBody0(), pt.m_index0);
             ColliderNode* n1 = NodeOf(m->getBody1(), pt.m_index1);
             if (!n0 || !n1 || n0 == n1) continue;
+            if (n0 != last0 || n1 != last1) {
+                last0 = n0;
+                last1 = n1;
+                // Contact points reach only collision enter and stay listeners; a pair without
+                // one needs a single contact to be known as touching.
+                const uint32_t hooks = HOOK_COLLISION_ENTER | HOOK_COLLISION_STAY;
+                pointsRead = !n0->trigger && !n1->trigger &&
+                             ((ListeningThisStep(*n0) | ListeningThisStep(*n1)) & hooks);
+            } else if (!pointsRead) {
+                continue;
+            }
             RawContact r;
             if (n0->serial < n1->serial) {
                 r = {n0->serial,
@@ -118,8 +175,10 @@ void PhysicsWorld::Impl::CollectNotices() {
     pendingExits.clear();
     nextPairs.clear();
 
+    // Builds a notice only for a side that some component listens to.
     auto emit = [&](NoticeKind kind, ColliderNode* self, ColliderNode* other, size_t from, size_t to,
                     bool selfIsA) {
+        if (!(ListeningThisStep(*self) & HookOf(kind))) return;
         Notice n{kind,
                  self->ref,
                  other->ref,
@@ -203,13 +262,15 @@ void PhysicsWorld::Impl::DeliverNotices() {
         } else if (n.collision >= 0) {
             col = &collisionPool[n.collision];
         }
+        uint32_t hook = HookOf(n.kind);
         GameObject* objects[2] = {n.selfObject.Get(), n.bodyObject.Get()};
         if (objects[1] == objects[0]) objects[1] = nullptr;
         for (GameObject* go : objects) {
             if (!go || !go->activeInHierarchy()) continue;
             targets.clear();
+            // Only behaviours set the notice hooks of their type.
             for (auto& c : go->Components())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+                if (c->Type().hooks & hook) targets.emplace_back(static_cast<Behaviour*>(c.get()));
             for (auto& r : targets) {
                 Behaviour* b = r.Get();
                 if (!b || !b->gameObject()->activeInHierarchy()) continue;

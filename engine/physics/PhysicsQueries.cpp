@@ -67,7 +67,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         auto* x = static_cast<Proxy*>(r.m_collisionObject->getUserPointer());
         ColliderNode* n = x ? x->single : nullptr;
-        if (x && !n && x->body && r.m_localShapeInfo) {
+        if (x && !n && x->body && x->body->bare) {
+            n = x->body->children.front();
+        } else if (x && !n && x->body && r.m_localShapeInfo) {
             int i = r.m_localShapeInfo->m_triangleIndex;
             if (i >= 0 && i < static_cast<int>(x->body->children.size())) n = x->body->children[i];
         }

@@ -396,7 +396,10 @@ void PhysicsWorld::Impl::AddObject(ColliderNode& n) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         o->setActivationState(DISABLE_DEACTIVATION);
     } else {
+        // Asleep as Bullet keeps its static bodies: a pair is tested only while one side is awake,
+        // so bodies resting on the level cost nothing once they sleep. Placing it wakes it for a step.
         flags |= btCollisionObject::CF_STATIC_OBJECT;
+        o->setActivationState(ISLAND_SLEEPING);
     }
     if (n.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
@@ -409,6 +412,10 @@ void PhysicsWorld::Impl::AddObject(ColliderNode& n) {
 }
 
 void PhysicsWorld::Impl::RemoveObject(ColliderNode& n) {
+    if (n.awake) {
+        std::erase(awakeStatics, &n);
+        n.awake = false;
+    }
     if (!n.object) return;
     if (n.inWorld) dynamics->removeCollisionObject(n.object.get());
     n.inWorld = false;
@@ -421,6 +428,20 @@ void PhysicsWorld::Impl::PlaceOwnObject(ColliderNode& n) {
     n.object->setWorldTransform(w);
     n.object->setInterpolationWorldTransform(w);
     if (n.inWorld) dynamics->updateSingleAabb(n.object.get());
+    if (!n.body && !n.awake) {
+        // A static collider placed anew meets even sleeping bodies in the coming step.
+        n.awake = true;
+        n.object->setActivationState(ACTIVE_TAG);
+        awakeStatics.push_back(&n);
+    }
+}
+
+void PhysicsWorld::Impl::LullStatics() {
+    for (ColliderNode* n : awakeStatics) {
+        n->awake = false;
+        if (n->object) n->object->setActivationState(ISLAND_SLEEPING);
+    }
+    awakeStatics.clear();
 }
 
 void PhysicsWorld::Impl::Detach(ColliderNode& n) {
@@ -431,6 +452,7 @@ void PhysicsWorld::Impl::Detach(ColliderNode& n) {
         std::erase(b->triggers, &n);
         RemoveRigid(*b);
         b->compoundDirty = true;
+        b->bare = false;
     }
     n.body = nullptr;
     n.childIndex = -1;
@@ -654,13 +676,21 @@ void PhysicsWorld::Impl::RebuildBody(BodyNode& n) {
         n.children.push_back(c);
     }
     if (volume > 0) com /= volume;
+    // One collider at the body's own frame: the body collides with that shape itself, which spares
+    // Bullet a compound per contact. The compound is still built, for the inertia (the same either
+    // way) and for bodies of several colliders or offset ones.
+    n.bare = n.children.size() == 1 && Near(n.children[0]->local, btTransform::getIdentity());
+    if (n.bare) {
+        n.children[0]->local.setIdentity();
+        com = Vec3(0);
+    }
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(n.children.size()));
     btTransform shift(btQuaternion::getIdentity(), ToBt(-com));
     for (size_t i = 0; i < n.children.size(); ++i) {
         n.children[i]->childIndex = static_cast<int>(i);
         compound->addChildShape(shift * n.children[i]->local, n.children[i]->shape.get());
     }
-    n.rb->setCollisionShape(compound.get());
+    n.rb->setCollisionShape(n.bare ? n.children[0]->shape.get() : compound.get());
     n.compound = std::move(compound);
     n.com = com;
     btTransform w = frame * btTransform(btQuaternion::getIdentity(), ToBt(com));
@@ -908,6 +938,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     SyncBodies(dt);
     SyncJoints();
     dynamics->stepSimulation(dt, 0, dt);
+    LullStatics();
     WriteBack();
     CollectNotices();
     DeliverNotices();

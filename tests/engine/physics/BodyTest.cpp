@@ -372,7 +372,7 @@ uint64_t HashScene(int steps) {
 // same state in every run of this build. When the physics is meant to change, update the constant and
 // say why in the commit.
 TEST(PhysicsDeterminism, TheSameSceneEndsInThePinnedState) {
-    constexpr uint64_t PINNED = 0x01ab45187169db89ull;
+    constexpr uint64_t PINNED = 0x67b773094880a501ull;
     uint64_t a = HashScene(1000);
     EXPECT_EQ(a, PINNED) << std::hex << a;
     EXPECT_EQ(HashScene(1000), a); // and again in the same process

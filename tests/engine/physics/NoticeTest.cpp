@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 
+#include <cmath>
 #include <vector>
 
 using namespace es;
@@ -48,6 +49,20 @@ public:
     }
     void OnCollisionEnter(const Collision&) override { Gone(); }
     void OnTriggerEnter(Collider*) override { Gone(); }
+};
+
+// Listens by inheritance only: the overrides of its base still count for its own type.
+class InheritedListener : public Listener {};
+
+// Listens to collision stays only, keeping the last one's contacts.
+class StayListener : public Behaviour {
+public:
+    int stays = 0;
+    std::vector<ContactPoint> contacts;
+    void OnCollisionStay(const Collision& c) override {
+        ++stays;
+        contacts = c.contacts;
+    }
 };
 
 class NoticeTest : public PhysicsTest {
@@ -157,6 +172,71 @@ TEST_F(NoticeTest, NoticesReachTheBodysObjectFromChildColliders) {
     StepCounted(50);
     EXPECT_EQ(Count("Body.CollisionEnter"), 1);
     EXPECT_EQ(Count("Foot.CollisionEnter"), 1);
+}
+
+TEST_F(NoticeTest, ListenersAddedLaterOrByInheritanceHearThePair) {
+    Ground();
+    auto* ball = Ball("Ball", {0, 0.5f, 0});
+    StepCounted(5); // touching, with nobody listening yet
+    ball->AddComponent<InheritedListener>();
+    StepCounted(1);
+    EXPECT_EQ(Count("Ball.CollisionEnter"), 0); // the pair was known before the listener came
+    EXPECT_EQ(Count("Ball.CollisionStay"), 1);
+    ball->transform()->position({0, 5, 0});
+    StepCounted(1);
+    EXPECT_EQ(Count("Ball.CollisionExit"), 1);
+}
+
+TEST_F(NoticeTest, ContactsReachTheOneSideThatListens) {
+    Ground(); // no listener on the ground
+    auto* box = tw.Create("Box");
+    box->transform()->position({0, 0.5f, 0});
+    box->AddComponent<BoxCollider>();
+    box->AddComponent<Rigidbody>();
+    auto* ear = box->AddComponent<StayListener>();
+    StepCounted(20);
+    EXPECT_GT(ear->stays, 10);
+    ASSERT_EQ(ear->contacts.size(), 4u); // resting flat: its four bottom corners
+    for (const ContactPoint& p : ear->contacts) {
+        EXPECT_NEAR(p.point.y, 0.0f, 0.05f);
+        EXPECT_NEAR(std::fabs(p.point.x), 0.5f, 0.05f);
+        EXPECT_NEAR(p.normal.y, 1.0f, 1e-3f);
+    }
+}
+
+// Bullet tests a pair only while one side is awake; the level's static colliders sleep.
+TEST_F(NoticeTest, SleepingBodiesKeepTheirContactsAndMeetMovedStaticColliders) {
+    Ground();
+    auto* ball = Ball("Ball", {0, 0.5f, 0});
+    ball->AddComponent<Listener>();
+    auto* rb = ball->GetComponent<Rigidbody>();
+    StepCounted(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    heard.clear();
+    StepCounted(3);
+    EXPECT_EQ(Count("Ball.CollisionStay"), 3); // still touching the ground while asleep
+
+    // A static trigger and a static wall moved onto the sleeping ball are met in the next step.
+    auto* zone = StaticSphere("Zone", {10, 0.5f, 0}, 1.0f, true);
+    auto* wall = tw.Create("Wall");
+    wall->transform()->position({-10, 0.5f, 0});
+    wall->AddComponent<BoxCollider>();
+    StepCounted(2);
+    heard.clear();
+    zone->transform()->position({0, 0.5f, 0});
+    wall->transform()->position({0.8f, 0.5f, 0});
+    StepCounted(1);
+    EXPECT_EQ(Count("Ball.TriggerEnter"), 1);
+    EXPECT_EQ(Count("Ball.CollisionEnter"), 1);
+    StepCounted(2);
+    EXPECT_EQ(Count("Ball.TriggerStay"), 2);
+    EXPECT_EQ(Count("Ball.TriggerEnter"), 1);
+
+    // A body that lands on the sleeping one wakes it.
+    Ball("Drop", {0, 3, 0});
+    for (int i = 0; i < 60 && rb->IsSleeping(); ++i)
+        StepCounted(1);
+    EXPECT_FALSE(rb->IsSleeping());
 }
 
 TEST_F(NoticeTest, LayerMatrixSuppressesContacts) {
