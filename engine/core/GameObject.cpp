@@ -17,6 +17,7 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
 GameObject::~GameObject() {
     // Children first, then components in reverse order (the Transform last).
     _children.clear();
+    ++s_componentsVersion;
     while (!_components.empty())
         _components.pop_back();
 }
@@ -42,6 +43,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     c->_type = &type;
     Component* raw = c.get();
     _components.push_back(std::move(c));
+    ++s_componentsVersion;
     if (_world && _activeInHierarchy) _world->ActivateComponent(raw);
     return raw;
 }

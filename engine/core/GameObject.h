@@ -67,7 +67,12 @@ public:
     // "Root/Child/This".
     std::string Path() const;
 
+    // Changes whenever any object gains or loses a component, so a cache of what objects hold (such
+    // as which of them listen to physics notices) knows when to look again.
+    static uint64_t ComponentsVersion() { return s_componentsVersion; }
+
 private:
+    static inline uint64_t s_componentsVersion = 0;
     friend class Transform;
     friend class World;
     friend struct ObjectTree;

@@ -583,6 +583,7 @@ void World::DestroyNow(Object* target) {
         if (it->get() == c) {
             auto owned = std::move(*it);
             comps.erase(it);
+            ++GameObject::s_componentsVersion;
             break;
         }
 }

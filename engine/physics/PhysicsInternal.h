@@ -71,9 +71,10 @@ struct ColliderNode {
     bool inWorld = false;
     bool shapeDirty = true;
     bool awake = false; // a static collider kept awake for the coming step (in Impl::awakeStatics)
-    // Notice hooks overridden on the collider's object and its body's, as read in step `listeningStep`.
+    // Notice hooks overridden on the collider's object and its body's, as read when the objects'
+    // components were at `listeningVersion` (GameObject::ComponentsVersion; never 0 once read).
     uint32_t listening = 0;
-    int listeningStep = -1;
+    uint64_t listeningVersion = 0;
 };
 
 struct BodyNode {
@@ -255,8 +256,9 @@ struct PhysicsWorld::Impl {
     void PlaceOwnObject(physics_detail::ColliderNode& n);
     void LullStatics(); // puts the static colliders placed this step back to sleep
     void DropPairsOf(uint64_t serial, bool deliverExit);
-    // The notices someone listens to on `n`'s side, read once per step (see TypeInfo::hooks).
-    uint32_t ListeningThisStep(physics_detail::ColliderNode& n) const;
+    // The notices someone listens to on `n`'s side (see TypeInfo::hooks), read again only when some
+    // object's components or `n`'s body changed.
+    uint32_t ListenersOf(physics_detail::ColliderNode& n) const;
     void MarkJointsOf(physics_detail::BodyNode* n, bool bodyGone);
     btTransform BodyObjectFrame(const physics_detail::BodyNode& n) const; // from the Bullet body
     btTransform ColliderWorld(const physics_detail::ColliderNode& n) const;

@@ -86,9 +86,10 @@ const ContactPoint& Collision::GetContact(int index) const {
     return contacts[index];
 }
 
-uint32_t PhysicsWorld::Impl::ListeningThisStep(ColliderNode& n) const {
-    if (n.listeningStep != steps) {
-        n.listeningStep = steps;
+uint32_t PhysicsWorld::Impl::ListenersOf(ColliderNode& n) const {
+    uint64_t version = GameObject::ComponentsVersion() + 1;
+    if (n.listeningVersion != version) {
+        n.listeningVersion = version;
         n.listening = Listening(n.owner->gameObject(), BodyObject(n));
     }
     return n.listening;
@@ -137,8 +138,7 @@ void PhysicsWorld::Impl::CollectNotices() {
                 // Contact points reach only collision enter and stay listeners; a pair without
                 // one needs a single contact to be known as touching.
                 const uint32_t hooks = HOOK_COLLISION_ENTER | HOOK_COLLISION_STAY;
-                pointsRead = !n0->trigger && !n1->trigger &&
-                             ((ListeningThisStep(*n0) | ListeningThisStep(*n1)) & hooks);
+                pointsRead = !n0->trigger && !n1->trigger && ((ListenersOf(*n0) | ListenersOf(*n1)) & hooks);
             } else if (!pointsRead) {
                 continue;
             }
@@ -178,7 +178,7 @@ void PhysicsWorld::Impl::CollectNotices() {
     // Builds a notice only for a side that some component listens to.
     auto emit = [&](NoticeKind kind, ColliderNode* self, ColliderNode* other, size_t from, size_t to,
                     bool selfIsA) {
-        if (!(ListeningThisStep(*self) & HookOf(kind))) return;
+        if (!(ListenersOf(*self) & HookOf(kind))) return;
         Notice n{kind,
                  self->ref,
                  other->ref,

@@ -461,6 +461,7 @@ void PhysicsWorld::Impl::Detach(ColliderNode& n) {
 
 void PhysicsWorld::Impl::Attach(ColliderNode& n, BodyNode* body) {
     n.body = body;
+    n.listeningVersion = 0; // its body's object may listen
     n.proxy.body = body;
     if (body) {
         auto it = std::lower_bound(body->attached.begin(), body->attached.end(), &n,
