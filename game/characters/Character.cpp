@@ -83,8 +83,9 @@ void Character::PlayHitSound() {
 bool Character::TakeHit(bool vibrate) {
     if (invincibilityTimer > 0) return false;
     if (vibrate && CompareTag("Player")) OVMANAGER->vibrationManager->HeavyImpact(0.03f, "");
-    PlayHitSound();
     --hps;
+    // A killing hit is heard as the figure's death (an enemy's cry, the lose jingle), not as a hit.
+    if (hps > 0) PlayHitSound();
     return true;
 }
 
@@ -93,7 +94,7 @@ void Character::DamageFrom(es::Vec3 from) {
     if (hps <= 0)
         DieFrom(from, HIT_PUSH);
     else
-        FlashColor(es::Color::Red(), 2);
+        ShowHit();
     invincibilityTimer = INVICIBILITY_TIME;
 }
 
@@ -102,8 +103,12 @@ void Character::Damage() {
     if (hps <= 0)
         Die();
     else
-        FlashColor(es::Color::Red(), 2);
+        ShowHit();
     invincibilityTimer = INVICIBILITY_TIME;
+}
+
+void Character::ShowHit() {
+    FlashColor(es::Color::Red(), 2);
 }
 
 void Character::Electrocute() {

@@ -104,6 +104,8 @@ protected:
     void VisibleRenderers(std::vector<es::MeshRenderer*>& out) const;
     // Plays the hit sound ("Hit1".."Hit3") with a random pitch.
     void PlayHitSound();
+    // How a counted hit that leaves the figure standing shows: a red flash.
+    virtual void ShowHit();
 
 private:
     // Counts one hit; true when it was counted (not within the invulnerability window).

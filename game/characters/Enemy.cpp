@@ -42,6 +42,8 @@ void Enemy::Activate() {
 }
 
 void Enemy::UsePower() {
+    // Under the lose and win screens (or back home) nobody is fighting any more.
+    if (GAME->state() != Game::States::Playing) return;
     UsePower(enemyPower->powerType);
 }
 
@@ -49,9 +51,8 @@ void Enemy::Die() {
     Character::Die();
     es::Transform* trash = GAME->trash.Get();
     if (!transform()->IsChildOf(trash)) {
-        auto* sound = OVMANAGER->soundManager.operator->();
-        sound->PlayEffect("VoiceDeath" + std::to_string(es::Random::Range(1, 6)), 1.0f, "", 0.03f);
-        sound->PlayEffect("Hit" + std::to_string(es::Random::Range(1, 4)), 1.0f, "", 0.03f);
+        OVMANAGER->soundManager->PlayEffect("VoiceDeath" + std::to_string(es::Random::Range(1, 6)), 1.0f, "",
+                                            0.03f);
     }
     // Out of the map: no aggro system finds it again.
     transform()->SetParent(trash);

@@ -36,6 +36,9 @@ ES_REGISTER_COMPONENT(Game, OvBehaviour)
 
 void Game::state(States value) {
     if (value == _state) return;
+    // A level ends once: only a level being played can be won or lost. A hero killed after the win
+    // (a shot still in flight) or a win reached after a death changes nothing.
+    if ((value == States::Win || value == States::Lose) && _state != States::Playing) return;
     _state = value;
     es::Guarded(this, "onStateChange", [&] { onStateChange.Invoke(value); });
     EnterState(value);
@@ -109,6 +112,9 @@ void Game::HideAllMenus() {
     menuGame->Hide();
     menuLose->Hide();
     menuWin->Hide();
+    // The upgrade screens lie over the home screen; nothing else is played under them.
+    if (menuUpgrade) menuUpgrade->Hide();
+    if (menuUpgradeBis) menuUpgradeBis->Hide();
 }
 
 void Game::Bonuses() {

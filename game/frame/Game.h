@@ -32,13 +32,14 @@ public:
     es::Ref<MenuGame> menuGame;
     es::Ref<MenuLose> menuLose;
     es::Ref<MenuWin> menuWin;
-    es::Ref<MenuUpgrade> menuUpgrade; // the two upgrade screens are opened from home; never hidden here
+    es::Ref<MenuUpgrade> menuUpgrade; // the two upgrade screens are opened from home, hidden on every change
     es::Ref<MenuUpgrade> menuUpgradeBis;
     es::Ref<es::Transform> trash; // emptied on every return home
     es::Ref<FxManager> fxManager;
 
     States state() const { return _state; }
-    // Writing the current state again does nothing (no event, no entry actions).
+    // Writing the current state again does nothing (no event, no entry actions); Win and Lose are
+    // entered only from Playing, so a level ends once.
     void state(States value);
     Map* map() const { return _map.Get(); }
     void map(Map* value);

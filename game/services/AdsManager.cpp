@@ -48,7 +48,13 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float delai, boo
     bool adsShown = !root || !root->dataManager || root->dataManager->GetAdsShow();
     bool paced = es::Time::unscaledTime - _lastInterstitialClose >= config.interstitialInterval &&
                  (root ? root->ReportedLevel() : 0) >= config.interstitialMinLevel;
-    if (_ad || !adsShown || (!force && !paced)) {
+    if (_ad) {
+        // The screen is covered: the action waits for the running ad to close, as a second request
+        // to an ad network would.
+        if (action) _afterClose.push_back(std::move(action));
+        return false;
+    }
+    if (!adsShown || (!force && !paced)) {
         if (action) action();
         return false;
     }
@@ -132,6 +138,17 @@ void AdsManager::Finish(bool watched) {
         if (ad.onClosed) es::Guarded(this, "interstitial callback", ad.onClosed);
     } else if (ad.onRewarded) {
         es::Guarded(this, "rewarded callback", [&] { ad.onRewarded(watched); });
+    }
+    // Requests made while it ran, in order; one of them may start a new ad, which the rest then wait for.
+    std::vector<std::function<void()>> waiting = std::move(_afterClose);
+    _afterClose.clear();
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        if (_ad) {
+            _afterClose.insert(_afterClose.end(), std::make_move_iterator(waiting.begin() + i),
+                               std::make_move_iterator(waiting.end()));
+            break;
+        }
+        es::Guarded(this, "interstitial callback", waiting[i]);
     }
 }
 

@@ -1,6 +1,7 @@
 // Interstitial and rewarded videos as a local stand-in for an ad network. An ad "plays" for its
 // configured length in real time, then closes; callers get exactly the callbacks an ad network
-// gives: an interstitial's action once (at once when no ad is shown, else when it closes), a
+// gives: an interstitial's action once (at once when no ad is shown, else when it closes; a request
+// made while an ad runs waits for that ad to close), a
 // rewarded action once with true only when the video ran to the end (false at once when none is
 // available). Pacing from OvConfig: interstitialInterval real seconds from the close of one
 // interstitial to the next, none below interstitialMinLevel, none once ads were removed.
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace Orvel::Ambit {
 
@@ -70,7 +72,8 @@ private:
     void SyncOverlay();
 
     std::optional<Showing> _ad;
-    double _lastInterstitialClose = -1e9; // real seconds
+    std::vector<std::function<void()>> _afterClose; // interstitial requests made while an ad ran
+    double _lastInterstitialClose = -1e9;           // real seconds
     es::Ref<AdOverlay> _overlay;
 };
 

@@ -28,6 +28,7 @@ protected:
 };
 
 TEST_F(EnemyTest, AttacksAtOnceAndThenOnAFixedIntervalOfThreeToFiveSeconds) {
+    SetPlaying();
     Enemy* enemy = MakeEnemy(0);
     enemy->Activate();
     const float interval = enemy->attackInterval();
@@ -44,12 +45,35 @@ TEST_F(EnemyTest, AttacksAtOnceAndThenOnAFixedIntervalOfThreeToFiveSeconds) {
 }
 
 TEST_F(EnemyTest, TheFirstAttemptFiresOnlyOnceTheProjectilesFireRateHasPassed) {
+    SetPlaying();
     Enemy* enemy = MakeEnemy(1);
     enemy->Activate();
     tw->StepSeconds(0.5f);
     EXPECT_EQ(source->uses, 0);
     tw->StepSeconds(enemy->attackInterval());
     EXPECT_EQ(source->uses, 1);
+}
+
+TEST_F(EnemyTest, AttacksStopOnceTheLevelIsNoLongerPlayed) {
+    SetPlaying();
+    Enemy* enemy = MakeEnemy(0);
+    enemy->Activate();
+    tw->Step(2);
+    ASSERT_EQ(source->uses, 1);
+    game->state(Game::States::Lose);
+    tw->StepSeconds(20);
+    EXPECT_EQ(source->uses, 1) << "nothing is fired under the lose screen";
+}
+
+TEST_F(EnemyTest, AKillingHitIsHeardAsTheDeathCryAlone) {
+    Enemy* enemy = MakeEnemy(0);
+    enemy->hps = 2;
+    enemy->DamageFrom({1, 0, 0});
+    EXPECT_EQ(SoundRequests("Hit"), 1) << "a hit that leaves it standing";
+    tw->StepSeconds(0.6f);
+    enemy->DamageFrom({1, 0, 0});
+    EXPECT_EQ(SoundRequests("Hit"), 1);
+    EXPECT_EQ(SoundRequests("VoiceDeath"), 1);
 }
 
 TEST_F(EnemyTest, AnEnemyKilledTwiceCriesOutOnceAndIsGoneTwoSecondsLater) {
@@ -60,7 +84,7 @@ TEST_F(EnemyTest, AnEnemyKilledTwiceCriesOutOnceAndIsGoneTwoSecondsLater) {
     enemy->Die();
     enemy->Die();
     EXPECT_EQ(SoundRequests("VoiceDeath"), 1);
-    EXPECT_EQ(SoundRequests("Hit"), 1);
+    EXPECT_EQ(SoundRequests("Hit"), 0) << "a death is heard alone";
     EXPECT_EQ(enemy->transform()->parent(), game->trash.Get()) << "out of the map at once";
     EXPECT_FALSE(enemy->IsInvoking("UsePower")) << "no attack after death";
 

@@ -113,6 +113,35 @@ TEST_F(GameStateTest, WinShowsItsScreenAtOnceAndTheNextHomeBuildsTheNextLevel) {
     EXPECT_EQ(LevelName(), "Level1");
 }
 
+// A level ends once: the end states are entered only from play.
+class LevelEndTest : public GameStateTest, public ::testing::WithParamInterface<std::pair<States, States>> {};
+
+// A death during the last step's wind-down followed by the win; a shot landing after the win.
+TEST_P(LevelEndTest, TheFirstEndHolds) {
+    auto [first, second] = GetParam();
+    Begin();
+    game->state(States::Playing);
+    game->state(first);
+    game->state(second);
+    tw->StepSeconds(1.2f);
+    EXPECT_EQ(events, (std::vector<States>{States::Home, States::Playing, first}));
+    EXPECT_EQ(Plays("Win") + Plays("Lose"), 1) << "one end sound";
+    EXPECT_EQ(Shown("MenuWin"), first == States::Win);
+    EXPECT_EQ(Shown("MenuLose"), first == States::Lose) << "never both screens";
+    EXPECT_EQ(OvBehaviour::DATAMANAGER->GetLevel(), first == States::Win ? 2 : 1);
+}
+INSTANTIATE_TEST_SUITE_P(Ends, LevelEndTest,
+                         ::testing::Values(std::pair{States::Lose, States::Win},
+                                           std::pair{States::Win, States::Lose}));
+
+TEST_F(GameStateTest, NothingEndsBeforePlay) {
+    Begin();
+    game->state(States::Win);
+    game->state(States::Lose);
+    EXPECT_EQ(game->state(), States::Home);
+    EXPECT_EQ(events.size(), 1u);
+}
+
 TEST_F(GameStateTest, HomeEmptiesTheTrashAndPausesNothingThatNeverPlayed) {
     Begin();
     tw->Create("Spent", Find("Game/Trash")->transform());

@@ -40,6 +40,7 @@ TEST_F(MenuFlowTest, WithoutAnAdTheScreenButtonsActAtOnce) {
     game->state(States::Playing);
     Click(&*game->menuGame->bBack);
     EXPECT_EQ(game->state(), States::Home);
+    game->state(States::Playing);
     // The win entry needs the level catalogue, which this scene leaves out; the screen is shown first.
     es::Guarded(game, "state", [&] { game->state(States::Win); });
     game->menuWin->Display();
@@ -58,6 +59,18 @@ TEST_F(MenuFlowTest, HomeScreenOpensTheUpgradeScreenAndShowsTheLevel) {
     Click(&*game->menuUpgrade->bBack);
     tw->StepSeconds(6);
     EXPECT_FALSE(game->menuUpgrade->gameObject()->activeSelf());
+}
+
+TEST_F(MenuFlowTest, PlayClosesTheUpgradeScreen) {
+    Begin(3);
+    game->menuHome->Display();
+    Click(&*game->menuHome->bUpgradeMenu);
+    ASSERT_TRUE(game->menuUpgrade->gameObject()->activeSelf());
+    game->state(States::Playing);
+    EXPECT_FALSE(game->menuUpgrade->gameObject()->activeSelf());
+    // The home entry needs the level catalogue, which this scene leaves out; the screens change first.
+    es::Guarded(game, "state", [&] { game->state(States::Home); });
+    EXPECT_FALSE(game->menuUpgrade->gameObject()->activeSelf()) << "still closed on the next return home";
 }
 
 TEST_F(MenuFlowTest, RemoveAdsIsOfferedOnlyUntilThePurchaseIsRecorded) {

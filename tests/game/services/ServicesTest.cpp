@@ -214,11 +214,14 @@ TEST_F(AdsTest, InterstitialsAreAtLeastTheIntervalApart) {
     EXPECT_EQ(calls, 3);
     tw->StepSeconds(30);
     EXPECT_TRUE(ads.ShowInterstitial([&] { ++calls; }, -1, false));
-    // A second request while one shows cannot show another one.
-    EXPECT_FALSE(ads.ShowInterstitial([&] { ++calls; }, -1, false));
-    EXPECT_EQ(calls, 4);
-    tw->StepSeconds(1.1f);
-    EXPECT_EQ(calls, 5);
+    // A second request while one shows shows no other ad and waits for this one to close.
+    EXPECT_FALSE(ads.ShowInterstitial([&] { calls += 10; }, -1, false));
+    EXPECT_EQ(calls, 3);
+    tw->StepSeconds(0.5f);
+    EXPECT_EQ(calls, 3) << "not while the screen is covered";
+    tw->StepSeconds(0.6f);
+    EXPECT_EQ(calls, 14) << "both actions once the ad closed";
+    EXPECT_FALSE(ads.IsShowing());
 }
 
 TEST_F(AdsTest, PositiveDelaiShowsAWaitingCoverFirst) {
