@@ -20,8 +20,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/testing/WorldHash.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/frame/Game.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/Screen.h"
+#include "game/menus/MenuGame.h"
 
 #include <nlohmann/json.hpp>
 
@@ -213,22 +215,33 @@ void GameHost::Loop() {
         last = now;
         auto& input = _world->Service<es::Input>();
         if (_app->Paused()) {
-            if (!wasPaused) input.CancelAllTouches();
+            if (!wasPaused) {
+                input.CancelAllTouches();
+                _keyboard.Forget();
+            }
             wasPaused = true;
             _app->SwapBuffers();
             continue;
+        }
+        if (wasPaused) {
+            // Back from the background: a level in play comes back paused, with its pause panel.
+            Orvel::Game* game = Orvel::OvBehaviour::GAME.Get();
+            if (game && game->menuGame) game->menuGame->PauseGame();
         }
         wasPaused = false;
         Orvel::Screen::width = _app->PixelWidth();
         Orvel::Screen::height = _app->PixelHeight();
         input.SetScreenSize(_app->PixelWidth(), _app->PixelHeight());
         input.Inject(_app->Events());
+        if (_app->Mode() == es::AppMode::Window) {
+            if (autoplay::KeyboardControls::Quit(input)) break;
+            _keyboard.Update(*_world);
+        }
         if (_bot) {
             _bot->Feed(*_world);
             if (_bot->Finished()) break;
         }
         _world->Step(dt);
-        if (_app->Mode() == es::AppMode::Window) _keyboard.Update(*_world);
         _audio->Update(dt);
         if (frame == lastFrame && !_options.screenshot.empty()) {
             Capture();

@@ -2,8 +2,8 @@
 // runs the main loop in the frame order of the engine.
 #pragma once
 
-#include "app/KeyboardControls.h"
 #include "app/Options.h"
+#include "autoplay/KeyboardControls.h"
 
 #include <memory>
 
@@ -41,7 +41,7 @@ private:
     std::unique_ptr<es::Renderer> _renderer;
     std::unique_ptr<es::World> _world;
     std::unique_ptr<autoplay::Bot> _bot;
-    KeyboardControls _keyboard;
+    autoplay::KeyboardControls _keyboard;
     int _logSink = 0;
 };
 

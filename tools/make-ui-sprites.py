@@ -147,8 +147,28 @@ def arrow_up():
     save(img, "Upgrade")
 
 
+def heart():
+    # White, so the Image colour tints it (full or spent).
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    circle(d, 0.32, 0.36, 0.22, fill=(255, 255, 255, 255))
+    circle(d, 0.68, 0.36, 0.22, fill=(255, 255, 255, 255))
+    poly(d, [(0.11, 0.44), (0.89, 0.44), (0.50, 0.90)], (255, 255, 255, 255))
+    circle(d, 0.30, 0.30, 0.07, fill=(255, 255, 255, 0))
+    save(img, "Heart")
+
+
+def pause():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    s = SIZE * SS
+    d.rounded_rectangle([p(0.24, 0.16), p(0.42, 0.84)], radius=int(0.04 * s), fill=(255, 255, 255, 255))
+    d.rounded_rectangle([p(0.58, 0.16), p(0.76, 0.84)], radius=int(0.04 * s), fill=(255, 255, 255, 255))
+    save(img, "Pause")
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for make in (fire, water, rock, thunder, lock, round_button, panel, joystick_base, joystick_knob, gear,
-                 arrow_back, arrow_up):
+                 arrow_back, arrow_up, heart, pause):
         make()

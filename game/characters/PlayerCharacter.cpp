@@ -3,6 +3,7 @@
 #include "game/characters/CloneCharacter.h"
 #include "game/characters/Player.h"
 #include "game/frame/Game.h"
+#include "game/levels/Cam.h"
 #include "game/levels/Map.h"
 #include "game/powers/EffectSwitch.h"
 #include "game/powers/PowerManager.h"
@@ -18,6 +19,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/DOTween.h"
+#include "engine/tween/Tween.h"
 
 #include <algorithm>
 
@@ -119,6 +122,22 @@ void PlayerCharacter::ChangeColor(es::Color c) {
         r->material()->SetColor(ALBEDO, c);
     for (auto& clone : PLAYER->allClone)
         if (clone) clone->ChangeColor(c);
+}
+
+void PlayerCharacter::ShowHit() {
+    std::vector<es::MeshRenderer*> renderers;
+    VisibleRenderers(renderers);
+    for (auto* r : renderers) {
+        // The resting colour is the body colour at the start of the flash.
+        es::Color rest = r->material()->GetColor(ALBEDO);
+        es::DOTween::Kill(r, true);
+        es::Tween::To([r, rest] { return r->material()->GetColor(ALBEDO, rest); },
+                      [r](es::Color v) { r->material()->SetColor(ALBEDO, v); }, HIT_FLASH, HIT_FLASH_TIME)
+            .SetTarget(r)
+            .SetEase(es::Ease::Flash, 2.0f)
+            .OnComplete([r, rest] { r->material()->SetColor(ALBEDO, rest); });
+    }
+    if (CAM) CAM->ShakeVCam(HIT_SHAKE, HIT_SHAKE_TIME);
 }
 
 void PlayerCharacter::SwitchElement() {

@@ -3,7 +3,8 @@
 // the stored power whose source is closest. Switching element takes two steps: a power button sets
 // the element and starts the "Switch" animation; the animation's key frame (SwitchElement) applies
 // it: sound, body colour on "_AlbedoColor", which of the map's power sources are enabled, element
-// effect. Its death loses the level.
+// effect. A hit flashes the body white-hot in any element and shakes the camera. Its death loses
+// the level.
 #pragma once
 
 #include "game/characters/Character.h"
@@ -55,7 +56,17 @@ public:
     // The body colour: the element's own, black for All, white for None.
     static es::Color ElementColor(PowerType type);
 
+    // The body colour ("_AlbedoColor") at the peak of a hit flash: beyond white, so the lit body
+    // reads as white whatever its element. Camera shake of a hit: amplitude gain and seconds.
+    static constexpr es::Color HIT_FLASH{3.0f, 3.0f, 3.0f, 1.0f};
+    static constexpr float HIT_SHAKE = 1.5f;
+    static constexpr float HIT_SHAKE_TIME = 0.2f;
+    static constexpr float HIT_FLASH_TIME = 0.25f; // seconds of the flash, there and back
+
     static void Reflect(es::Reflector<PlayerCharacter>& r);
+
+protected:
+    void ShowHit() override;
 
 private:
     void CheckForPowersType();

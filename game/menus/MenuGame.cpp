@@ -15,6 +15,7 @@
 #include "game/levels/Map.h"
 #include "game/menus/BtPower.h"
 #include "game/menus/BtPowerEnd.h"
+#include "game/menus/MenuPause.h"
 
 #include <algorithm>
 
@@ -30,6 +31,8 @@ ES_REGISTER_STRUCT(Orvel::MenuGame::StructPowerButton)
 
 void MenuGame::Reflect(es::Reflector<MenuGame>& r) {
     r.Field("bBack", &MenuGame::bBack);
+    r.Field("bPause", &MenuGame::bPause);
+    r.Field("menuPause", &MenuGame::menuPause);
     r.Field("uiJoystick", &MenuGame::uiJoystick);
     r.Field("tButtons", &MenuGame::tButtons);
     r.Field("ButtonPower", &MenuGame::ButtonPower);
@@ -44,6 +47,13 @@ void MenuGame::Awake() {
     if (bBack)
         bBack->onClick.AddListener(this,
                                    [] { ShowInterstitialThen([] { GAME->state(Game::States::Home); }); });
+    if (bPause) bPause->onClick.AddListener(this, [this] { PauseGame(); });
+    if (menuPause) menuPause->Hide();
+}
+
+void MenuGame::PauseGame() {
+    if (!menuPause || GAME->state() != Game::States::Playing || !gameObject()->activeInHierarchy()) return;
+    menuPause->Display();
 }
 
 void MenuGame::Display() {

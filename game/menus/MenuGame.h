@@ -1,7 +1,8 @@
 // The in-game interface, shown while a level is played: the floating joystick, the back button
-// (interstitial ad, then Home) and a row of four element buttons rebuilt from scratch at every
-// level start, so their locks follow the current level number and their power sources the current
-// map. The level finale empties the same container and fills it with its own buttons.
+// (interstitial ad, then Home), the pause button with its panel, the hero's hearts and a row of four element
+// buttons rebuilt from scratch at every level start, so their locks follow the current level number and their
+// power sources the current map. The level finale empties the same container and fills it with its own
+// buttons.
 #pragma once
 
 #include "game/menus/AMenu.h"
@@ -26,6 +27,7 @@ namespace Orvel {
 
 class BtPower;
 class BtPowerEnd;
+class MenuPause;
 class UiJoystick;
 
 class MenuGame : public AMenu {
@@ -43,6 +45,8 @@ public:
     static constexpr int BUTTON_COUNT = 4;
 
     es::Ref<es::ui::Button> bBack;
+    es::Ref<es::ui::Button> bPause;           // opens menuPause
+    es::Ref<MenuPause> menuPause;             // the pause panel, under this screen
     es::Ref<UiJoystick> uiJoystick;           // the player subscribes to its move reports
     es::Ref<es::Transform> tButtons;          // not read by the game
     es::Ref<es::GameObject> ButtonPower;      // container of the element and finale buttons
@@ -57,6 +61,10 @@ public:
     void Display() override;
     // Hides the screen, then destroys the buttons.
     void Hide() override;
+
+    // Opens the pause panel while a level is played (the pause button, the keys, a return from the
+    // background); nothing otherwise.
+    void PauseGame();
 
     // One finale button per entry of allDataButPower, in order, showing the entry's icon; a click
     // calls `tryNext` with the entry's element (the finale's choice of the next spot).

@@ -1,4 +1,11 @@
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/DOTween.h"
+#include "engine/ui/Text.h"
+#include "game/menus/HealthBar.h"
+#include "game/menus/MenuPause.h"
+#include "game/services/OvManager.h"
+#include "game/services/SettingManager.h"
 #include "tests/game/menus/MenusFixture.h"
 
 namespace menus_test {
@@ -137,6 +144,92 @@ TEST_F(MenuGameTest, FinaleButtonsOnePerEntryCallTheirElement) {
     Click(menuGame->ButtonPower->Child(3)->GetComponent<es::ui::Button>());
     Click(menuGame->ButtonPower->Child(0)->GetComponent<es::ui::Button>());
     EXPECT_EQ(picked, (std::vector<PowerType>{PowerType::Thunder, PowerType::Fire}));
+}
+
+} // namespace
+} // namespace menus_test
+
+namespace menus_test {
+namespace {
+
+class InGameFeedbackTest : public MenusTest {
+protected:
+    HealthBar* hearts() const { return menuGame->GetComponentInChildren<HealthBar>(true); }
+};
+
+TEST_F(InGameFeedbackTest, HeartsFollowTheHerosHitPoints) {
+    Begin(1);
+    character->hps = 3;
+    game->state(Game::States::Playing);
+    tw->Step();
+    ASSERT_NE(hearts(), nullptr);
+    EXPECT_EQ(hearts()->Hearts(), 3);
+    EXPECT_EQ(hearts()->FullHearts(), 3);
+    character->Damage();
+    tw->Step();
+    EXPECT_EQ(hearts()->FullHearts(), 2) << "updated on the hit";
+    EXPECT_EQ(hearts()->Hearts(), 3) << "a spent heart stays, dimmed";
+    tw->StepSeconds(0.6f);
+    character->Damage();
+    character->Damage(); // within the invulnerability: not counted
+    tw->Step();
+    EXPECT_EQ(hearts()->FullHearts(), 1);
+
+    // The next level's character starts with its own hit points.
+    es::Destroy(character->gameObject());
+    MakeCharacter();
+    character->hps = 5;
+    tw->Step();
+    EXPECT_EQ(hearts()->Hearts(), 5);
+    EXPECT_EQ(hearts()->FullHearts(), 5);
+}
+
+TEST_F(InGameFeedbackTest, AHitFlashesTheHerosBodyInEveryElement) {
+    Begin(1);
+    es::GameObject* limb = tw->Create("Limb", character->transform());
+    auto* mesh = limb->AddComponent<es::MeshRenderer>();
+    mesh->primitive = "Box";
+    character->hps = 5;
+    game->state(Game::States::Playing);
+    for (es::Color body : {PlayerCharacter::ElementColor(PowerType::Fire), es::Color::White()}) {
+        character->ChangeColor(body);
+        character->Damage();
+        float peak = 0;
+        for (int i = 0; i < 30; ++i) {
+            tw->Step();
+            es::Color c = mesh->material()->GetColor("_AlbedoColor");
+            peak = std::max(peak, c.r + c.g + c.b);
+        }
+        EXPECT_GT(peak, body.r + body.g + body.b + 1.0f) << "far brighter than the body, even a red one";
+        EXPECT_EQ(mesh->material()->GetColor("_AlbedoColor"), body) << "and back";
+        tw->StepSeconds(0.5f);
+    }
+}
+
+TEST_F(InGameFeedbackTest, ThePausePanelFreezesTheLevelUntilResumeOrTheLevelsEnd) {
+    Begin(1);
+    game->state(Game::States::Playing);
+    MenuPause* pause = menuGame->menuPause.Get();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->gameObject()->activeSelf());
+    Click(&*menuGame->bPause);
+    EXPECT_TRUE(pause->IsOpen());
+    EXPECT_EQ(es::Time::timeScale, 0.0f);
+    Click(&*pause->bSound);
+    EXPECT_FALSE(OvBehaviour::OVMANAGER->settingManager->GetSound());
+    EXPECT_EQ(pause->tSound->text, "SOUND: OFF");
+    Click(&*pause->bSound);
+    Click(&*pause->bResume);
+    EXPECT_FALSE(pause->IsOpen());
+    EXPECT_EQ(es::Time::timeScale, 1.0f);
+
+    menuGame->PauseGame();
+    ASSERT_TRUE(pause->IsOpen());
+    Click(&*pause->bHome); // no ad on level 1
+    EXPECT_EQ(game->state(), Game::States::Home);
+    EXPECT_EQ(es::Time::timeScale, 1.0f) << "home runs again";
+    menuGame->PauseGame();
+    EXPECT_FALSE(pause->IsOpen()) << "nothing to pause outside a level";
 }
 
 } // namespace
