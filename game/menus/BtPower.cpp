@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/DOTween.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -23,12 +24,55 @@ void BtPower::Reflect(es::Reflector<BtPower>& r) {
     r.Field("iElement", &BtPower::iElement);
     r.Field("iAmmos", &BtPower::iAmmos);
     r.Field("locker", &BtPower::locker);
+    r.Field("tapAgain", &BtPower::tapAgain);
 }
 ES_REGISTER_COMPONENT(BtPower, OvBehaviour)
 
 void BtPower::Awake() {
     OvBehaviour::Awake();
     _animator = GetComponent<es::Animator>();
+    // Empty until the element is armed.
+    if (iAmmos) iAmmos->fillAmount(0);
+    ShowTapAgain(false);
+}
+
+bool BtPower::AsksForTap() const {
+    return tapAgain && tapAgain->activeSelf();
+}
+
+void BtPower::ShowTapAgain(bool on) {
+    if (!tapAgain) return;
+    es::Transform* t = tapAgain->transform();
+    es::DOTween::Kill(t);
+    t->localScale(es::Vec3(1));
+    tapAgain->SetActive(on);
+    if (on) es::DOScale(t, PULSE_SCALE, PULSE_TIME).SetLoops(-1, es::LoopType::Yoyo).SetTarget(t);
+}
+
+void BtPower::Update() {
+    if (!_source) return;
+    PlayerCharacter* pc = PLAYER ? PLAYER->character.Get() : nullptr;
+    PowerManager* pm = pc ? pc->powerManager().Get() : nullptr;
+    if (!pm) return;
+    const PowerManager::StoredPower* held = nullptr;
+    for (const auto& stored : pm->storedPowers())
+        if (stored && stored->powerSource == _source) held = stored.get();
+    if (held) {
+        int given = _source->givenAmmos;
+        bool endless = held->ammos == PowerManager::INFINITE_AMMO || given <= 0;
+        float ratio = endless ? 1.0f : static_cast<float>(held->ammos) / static_cast<float>(given);
+        // The gauge moves once per change, not restarted every frame of its move.
+        if (ratio != _ammoTarget) ShowAmmo(ratio);
+        _ammoTarget = ratio;
+        if (!_armed) ShowTapAgain(false);
+        _armed = true;
+    } else if (_armed) {
+        // Spent, or dropped by a jump: the element must be picked again.
+        _armed = false;
+        _ammoTarget = 0;
+        ShowAmmo(0);
+        ShowTapAgain(true);
+    }
 }
 
 void BtPower::Init(PowerType powerType, const es::TexturePtr& image) {
@@ -44,6 +88,7 @@ void BtPower::Init(PowerType powerType, const es::TexturePtr& image, bool islock
 void BtPower::Init(PowerType powerType, const es::TexturePtr& image, bool islock, APowerSource* power) {
     iElement->sprite = image;
     locker->SetActive(islock);
+    _source = power;
     Bind(powerType, power, true);
 }
 

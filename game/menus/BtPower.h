@@ -1,7 +1,9 @@
 // One element button of the in-game interface: the element's icon, a lock overlay and an
 // ammunition gauge. A click switches the player's character to the button's element and, where the
 // level provides a power source for that element, hands it to the character's power manager 0.6 s
-// later. At level 1 a click also shows the tutorial overlay's second hint.
+// later. While the character holds that source's power the gauge shows the ammunition left; when the
+// power is spent or dropped (a jump clears it), the button reads "TAP AGAIN" and pulses until the
+// element is armed again.
 #pragma once
 
 #include "game/frame/OvBehaviour.h"
@@ -29,13 +31,18 @@ public:
     static constexpr float POWER_HANDOVER_DELAY = 0.6f;
     // Seconds of the ammunition gauge's move to a new ratio.
     static constexpr float AMMO_TWEEN_TIME = 0.25f;
+    // The "TAP AGAIN" pulse: scale at its peak and seconds each way.
+    static constexpr float PULSE_SCALE = 1.15f;
+    static constexpr float PULSE_TIME = 0.35f;
 
     es::Ref<es::ui::Button> btPowerType; // the clickable button
     es::Ref<es::ui::Image> iElement;     // the element's icon
     es::Ref<es::ui::Image> iAmmos;       // ammunition gauge (filled image, 0..1)
     es::Ref<es::GameObject> locker;      // lock overlay, shown while the element is locked
+    es::Ref<es::GameObject> tapAgain;    // the "TAP AGAIN" label, pulsing while shown
 
     void Awake() override;
+    void Update() override;
 
     // Shows `image` and binds the element click action. Each call adds one more action.
     void Init(PowerType powerType, const es::TexturePtr& image);
@@ -49,6 +56,9 @@ public:
     void ShowAmmo(float ratio);
 
     es::Animator* animator() const { return _animator.Get(); }
+    // Whether the character holds this button's power now, and whether the button asks to be tapped.
+    bool Armed() const { return _armed; }
+    bool AsksForTap() const;
 
     static void Reflect(es::Reflector<BtPower>& r);
 
@@ -56,7 +66,12 @@ private:
     void Bind(PowerType powerType, es::Ref<APowerSource> power, bool withPower);
     void OnClick(PowerType powerType, const es::Ref<APowerSource>& power, bool withPower);
 
+    void ShowTapAgain(bool on);
+
     es::Ref<es::Animator> _animator; // cached on creation
+    es::Ref<APowerSource> _source;   // the level's source this button hands over
+    bool _armed = false;
+    float _ammoTarget = 0; // the ratio the gauge moves to
 };
 
 } // namespace Orvel

@@ -234,3 +234,40 @@ TEST_F(InGameFeedbackTest, ThePausePanelFreezesTheLevelUntilResumeOrTheLevelsEnd
 
 } // namespace
 } // namespace menus_test
+
+namespace menus_test {
+namespace {
+
+TEST_F(InGameFeedbackTest, TheElementButtonShowsTheAmmunitionLeftAndAsksToBeTappedAgain) {
+    Begin(2);
+    game->state(Game::States::Playing);
+    character->enablePowerInteraction(false); // holds its fire: the test spends the ammunition
+    BtPower* fire = Buttons()[0];
+    es::ui::Image* gauge = &*fire->iAmmos;
+    EXPECT_EQ(gauge->fillAmount(), 0.0f) << "empty before the element is armed";
+    EXPECT_FALSE(fire->AsksForTap());
+    Click(&*fire->btPowerType);
+    tw->StepSeconds(1.0f);
+    ASSERT_TRUE(fire->Armed());
+    EXPECT_FLOAT_EQ(gauge->fillAmount(), 1.0f);
+    powers()->GetStoredPower(fireSource())->ammos = 2; // three of five shots fired
+    tw->StepSeconds(0.5f);
+    EXPECT_NEAR(gauge->fillAmount(), 0.4f, 1e-4f);
+    EXPECT_FALSE(fire->AsksForTap());
+
+    powers()->ClearPowers(); // a jump to the next step
+    tw->StepSeconds(0.5f);
+    EXPECT_FALSE(fire->Armed());
+    EXPECT_EQ(gauge->fillAmount(), 0.0f);
+    EXPECT_TRUE(fire->AsksForTap());
+    EXPECT_NE(fire->tapAgain->transform()->localScale(), es::Vec3(1)) << "it pulses";
+    EXPECT_FALSE(Buttons()[1]->AsksForTap()) << "only the button that was armed";
+
+    Click(&*fire->btPowerType);
+    tw->StepSeconds(1.0f);
+    EXPECT_TRUE(fire->Armed());
+    EXPECT_FALSE(fire->AsksForTap());
+}
+
+} // namespace
+} // namespace menus_test
