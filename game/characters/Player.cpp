@@ -27,13 +27,23 @@ void Player::Reflect(es::Reflector<Player>& r) {
 void Player::Awake() {
     OvBehaviour::Awake();
     GAME->onStateChange.AddListener(this, [this](Game::States state) {
-        if (state != Game::States::Playing || DATAMANAGER->GetLevel() != 1) return;
+        // Only over a level being played: never under the end screens, never into the next level.
+        if (state != Game::States::Playing) {
+            tutorial->SetActive(false);
+            return;
+        }
+        if (DATAMANAGER->GetLevel() != 1 || _tutorialDone) return;
         tutorial->SetActive(true);
         if (auto* anim = tutorial->GetComponentInChildren<es::Animator>()) anim->SetTrigger("TutoSwitch");
         if (auto* image = tutorial->GetComponentInChildren<es::ui::Image>()) image->enabled(false);
     });
     GAME->menuGame->uiJoystick->onMove().AddListener(
         this, [this](es::Vec2 value, UiJoystick::e_Action action) { OnJoystick(value, action); });
+}
+
+void Player::TutorialDone() {
+    _tutorialDone = true;
+    if (tutorial) tutorial->SetActive(false);
 }
 
 void Player::OnJoystick(es::Vec2 value, UiJoystick::e_Action action) {

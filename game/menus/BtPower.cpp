@@ -100,15 +100,8 @@ void BtPower::Bind(PowerType powerType, es::Ref<APowerSource> power, bool withPo
 void BtPower::OnClick(PowerType powerType, const es::Ref<APowerSource>& power, bool withPower) {
     Game& game = *GAME;
     Player& player = *PLAYER;
-    if (game.state() == Game::States::Playing && DATAMANAGER->GetLevel() == 1 && player.tutorial) {
-        // The tutorial level: the overlay's second hint, shown over the in-game screen.
-        es::GameObject* tutorial = &*player.tutorial;
-        tutorial->transform()->SetParent(game.menuGame->transform(), false);
-        tutorial->transform()->localPosition(es::Vec3(0));
-        tutorial->SetActive(true);
-        if (auto* anim = tutorial->GetComponentInChildren<es::Animator>()) anim->SetTrigger("TutoSwitch2");
-        if (auto* image = tutorial->GetComponentInChildren<es::ui::Image>()) image->enabled(true);
-    }
+    // The tutorial asked for this tap: its job is done.
+    if (game.state() == Game::States::Playing) player.TutorialDone();
     player.character->LaunchAnimSwitch(powerType);
     if (!withPower) return;
     // The delayed call belongs to this button: it is dropped when the buttons are destroyed (level

@@ -1,9 +1,9 @@
 // One element button of the in-game interface: the element's icon, a lock overlay and an
 // ammunition gauge. A click switches the player's character to the button's element and, where the
 // level provides a power source for that element, hands it to the character's power manager 0.6 s
-// later. While the character holds that source's power the gauge shows the ammunition left; when the
-// power is spent or dropped (a jump clears it), the button reads "TAP AGAIN" and pulses until the
-// element is armed again.
+// later; the first click ends the tutorial. While the character holds that source's power the gauge shows the
+// ammunition left; when the power is spent or dropped (a jump clears it), the button reads "TAP AGAIN" and
+// pulses until the element is armed again.
 #pragma once
 
 #include "game/frame/OvBehaviour.h"

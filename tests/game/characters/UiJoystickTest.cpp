@@ -110,10 +110,10 @@ TEST_F(UiJoystickTest, TheTutorialShowsOnLevelOneUntilTheFirstTouchAndNeverLater
 
     game->state(Game::States::Lose);
     game->state(Game::States::Playing);
-    EXPECT_TRUE(tutorial->activeSelf()) << "every time play starts on level 1";
-    tutorial->SetActive(false);
-
+    EXPECT_TRUE(tutorial->activeSelf()) << "every start of level 1 until an element is picked";
     game->state(Game::States::Lose);
+    EXPECT_FALSE(tutorial->activeSelf()) << "never under the lose screen";
+
     OvBehaviour::DATAMANAGER->NextLevel();
     game->state(Game::States::Playing);
     EXPECT_FALSE(tutorial->activeSelf()) << "never from level 2 on";

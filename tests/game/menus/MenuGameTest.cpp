@@ -91,29 +91,31 @@ TEST_F(MenuGameTest, HidingAndShowingNeverLeavesMoreThanFourButtons) {
     EXPECT_EQ(Buttons().size(), 4u);
 }
 
-TEST_F(MenuGameTest, TheTutorialMovesToTheFirstButtonThenToTheScreenAndOutlivesTheButtons) {
+TEST_F(MenuGameTest, TheTutorialPointsAtTheFirstButtonUntilItIsTappedOnce) {
     Begin(1);
     es::GameObject* tutorial = &*player->tutorial;
     game->state(States::Playing); // the player shows the tutorial at level 1
     ASSERT_TRUE(tutorial->activeSelf());
     EXPECT_EQ(tutorial->Parent(), Buttons()[0]->gameObject());
 
-    for (int i = 0; i < 2; ++i) {
-        tutorial->SetActive(false);
-        Click(&*Buttons()[0]->btPowerType);
-        EXPECT_EQ(tutorial->Parent(), menuGame->gameObject());
-        EXPECT_EQ(tutorial->transform()->localPosition(), es::Vec3(0));
-        EXPECT_TRUE(tutorial->activeSelf());
-        EXPECT_TRUE(tutorial->GetComponentInChildren<es::ui::Image>()->enabled());
-    }
-
-    // Lost without ever leaving it on the button: hiding brings it back and it survives.
-    tutorial->transform()->SetParent(Buttons()[0]->transform(), false);
+    // Lost before the tap: the overlay comes back under the screen, hidden, and survives the buttons.
     game->state(States::Lose);
     tw->Step();
     ASSERT_NE(player->tutorial.Get(), nullptr);
     EXPECT_EQ(tutorial->Parent(), menuGame->gameObject());
-    EXPECT_TRUE(tutorial->activeSelf()) << "keeps its active flag";
+    EXPECT_FALSE(tutorial->activeSelf());
+
+    game->state(States::Playing); // retry (this scene cannot rebuild the level at home)
+    ASSERT_TRUE(tutorial->activeSelf()) << "not tapped yet: shown again";
+    Click(&*Buttons()[0]->btPowerType);
+    EXPECT_TRUE(player->tutorialDone());
+    EXPECT_FALSE(tutorial->activeSelf()) << "hidden on the tap";
+    tw->StepSeconds(2);
+    EXPECT_FALSE(tutorial->activeSelf()) << "and stays hidden for the level";
+
+    game->state(States::Lose);
+    game->state(States::Playing);
+    EXPECT_FALSE(tutorial->activeSelf()) << "shown once: never after the first tap";
 }
 
 TEST_F(MenuGameTest, ShowAmmoClampsAndStartsNoTweenAtTheCurrentValue) {
