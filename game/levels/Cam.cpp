@@ -32,6 +32,9 @@ void Cam::ShakeVCam(float intensity, float time) {
 
 void Cam::Reset() {
     vcam->follow = PLAYER->character->transform();
+    // The new level's home screen starts framed on the hero: no glide from wherever the camera was
+    // (the last level's end, or the rig's resting place before the first level).
+    vcam->ForceCameraPosition();
 }
 
 void Cam::Update() {

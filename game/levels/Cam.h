@@ -20,7 +20,7 @@ public:
     es::VirtualCamera* GetCurrentCamera() const;
     // Sets the live camera's noise amplitude to `intensity` for `time` seconds of game time.
     void ShakeVCam(float intensity, float time);
-    // Follows the player's current character.
+    // Follows the player's current character, placed at once (no damping from the last frame).
     void Reset();
 
     void Awake() override;

@@ -1,9 +1,11 @@
+#include "engine/camrig/VirtualCamera.h"
 #include "engine/core/Time.h"
 #include "engine/platform/NetworkState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCharacter.h"
+#include "game/levels/Cam.h"
 #include "game/levels/Map.h"
 #include "game/menus/MenuHome.h"
 #include "game/menus/MenuLose.h"
@@ -50,6 +52,27 @@ TEST_F(FlowTest, TheHomeScreenShowsTheNoInternetPanelWhenTheNetworkGoes) {
     StepSeconds(1.0f);
     ASSERT_TRUE(net.IsPanelShown());
     EXPECT_TRUE(net.Panel()->gameObject()->activeInHierarchy());
+}
+
+// Every home screen starts framed on the hero: no glide in from the camera's last place.
+TEST_F(FlowTest, EachHomeScreenStartsFramedOnTheHero) {
+    Start();
+    auto framed = [&](const char* when) {
+        Orvel::Cam* cam = Orvel::OvBehaviour::CAM.Get();
+        ASSERT_NE(cam, nullptr);
+        es::Vec3 hero = Orvel::OvBehaviour::PLAYER->character->transform()->position();
+        es::Vec3 at = cam->vcam->RawState().position;
+        EXPECT_LT(es::Magnitude(at - (hero + cam->vcam->followOffset)), 0.05f) << when;
+    };
+    framed("the first home screen");
+    Tap(game()->menuHome->bPlay.Get());
+    StepSeconds(0.5f);
+    ASSERT_EQ(game()->state(), States::Playing);
+    Orvel::OvBehaviour::PLAYER->character->transform()->position({3, 0, 4}); // walked away
+    StepSeconds(1.0f);
+    game()->state(States::Home);
+    Step();
+    framed("the next home screen");
 }
 
 } // namespace
