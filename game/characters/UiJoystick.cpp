@@ -21,7 +21,7 @@ float UiJoystick::GetMaxDistance() const {
 
 void UiJoystick::Awake() {
     OvBehaviour::Awake();
-    iBg->gameObject()->SetActive(false);
+    Show(false);
     // No start threshold: the touch begins on its first movement, without a dead zone.
     _pan.startThreshold = 0;
     _pan.stateUpdated.AddListener(this, [this](es::PanRecognizer& p) { OnPanStateChanged(p); });
@@ -36,6 +36,7 @@ void UiJoystick::OnPanStateChanged(es::PanRecognizer& pan) {
     case es::GestureState::Began:
         _isPan = true;
         _startPos = _pos = pan.focusPoint();
+        Show(true);
         Refresh(e_Action::BEGAN);
         break;
     case es::GESTURE_EXECUTING:
@@ -47,6 +48,7 @@ void UiJoystick::OnPanStateChanged(es::PanRecognizer& pan) {
         if (!_isPan) break;
         _isPan = false;
         Refresh(e_Action::ENDED);
+        Show(false);
         break;
     default:
         break;
@@ -61,9 +63,24 @@ void UiJoystick::PlaceAt(es::ui::Image* image, es::Vec2 screenPoint) const {
     rect->anchoredPosition = screenPoint / ScreenScaleH();
 }
 
+bool UiJoystick::Shown() const {
+    return iBg->gameObject()->activeSelf() && iPoint->gameObject()->activeSelf();
+}
+
+void UiJoystick::Show(bool on) {
+    iBg->gameObject()->SetActive(on);
+    iPoint->gameObject()->SetActive(on);
+}
+
+void UiJoystick::OnDisable() {
+    // A touch the hidden screen will never end leaves nothing on screen when it comes back.
+    if (iBg && iPoint) Show(false);
+    _isPan = false;
+    OvBehaviour::OnDisable();
+}
+
 void UiJoystick::Refresh(e_Action action) {
     const float radius = GetMaxDistance();
-    iBg->gameObject()->SetActive(false);
     if (!isStatic && glm::distance(_startPos, _pos) > radius)
         _startPos = _pos + es::ClampMagnitude(_startPos - _pos, radius);
     PlaceAt(&*iBg, _startPos);

@@ -1,7 +1,9 @@
 // UiJoystick: the floating on-screen joystick of the in-game screen. The touch may start anywhere;
 // where the finger lands becomes the centre, and the finger's offset from it, scaled to the screen
 // height, is reported through onMove with the touch's phase. A non-static joystick drags its centre
-// behind the finger so it never lies more than the full-deflection radius away.
+// behind the finger so it never lies more than the full-deflection radius away. The base ring shows
+// at the centre and the knob under the finger (kept within the ring) while the touch lasts; both
+// hide on release.
 #pragma once
 
 #include "game/frame/OvBehaviour.h"
@@ -25,8 +27,8 @@ public:
     static constexpr float MAX_DISTANCE = 200.0f;
 
     bool isStatic = false;         // the centre stays where the touch began
-    es::Ref<es::ui::Image> iBg;    // joystick base (never shown)
-    es::Ref<es::ui::Image> iPoint; // joystick knob
+    es::Ref<es::ui::Image> iBg;    // joystick base ring, shown while touched
+    es::Ref<es::ui::Image> iPoint; // joystick knob, shown while touched
 
     // The touch gesture that drives the joystick (no start threshold).
     es::PanRecognizer& pan() { return _pan; }
@@ -40,12 +42,16 @@ public:
     float GetMaxDistance() const;
 
     void Awake() override;
+    void OnDisable() override;
+    // Whether the base and knob are on screen.
+    bool Shown() const;
 
     static void Reflect(es::Reflector<UiJoystick>& r);
 
 private:
     void OnPanStateChanged(es::PanRecognizer& pan);
     void Refresh(e_Action action);
+    void Show(bool on);
     // Puts a joystick image's pivot on a screen point (pixels, origin bottom-left).
     void PlaceAt(es::ui::Image* image, es::Vec2 screenPoint) const;
 

@@ -2,6 +2,8 @@
 #include "CharactersFixture.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/menus/MenuGame.h"
 
 #include <vector>
@@ -70,6 +72,27 @@ TEST_F(UiJoystickTest, DraggingPastTheRadiusPullsTheCentreBehindTheFinger) {
     ExpectReport(reports[1], {1, 0}, UiJoystick::e_Action::EXECUTING);
     // The centre now lies 200 pixels behind the finger, at x = 200.
     ExpectReport(reports[2], {0.75f, 0}, UiJoystick::e_Action::EXECUTING);
+}
+
+TEST_F(UiJoystickTest, TheRingAndKnobShowWhereTheThumbIsOnlyWhileItIsDown) {
+    Listen();
+    // Image positions in reference pixels; this screen is the reference size.
+    auto at = [](es::ui::Image* image) {
+        return image->GetComponent<es::ui::RectTransform>()->anchoredPosition;
+    };
+    EXPECT_FALSE(joystick->iBg->gameObject()->activeSelf()) << "nothing before the first touch";
+    EXPECT_FALSE(joystick->iPoint->gameObject()->activeSelf());
+    Down(100, 1000);
+    EXPECT_TRUE(joystick->Shown());
+    EXPECT_EQ(at(&*joystick->iBg), es::Vec2(100, 1000)) << "the ring where the thumb landed";
+    Move(250, 1000);
+    EXPECT_EQ(at(&*joystick->iPoint), es::Vec2(250, 1000)) << "the knob follows the thumb";
+    Move(600, 1000);
+    EXPECT_EQ(at(&*joystick->iBg), es::Vec2(400, 1000)) << "the ring is pulled behind";
+    EXPECT_EQ(at(&*joystick->iPoint), es::Vec2(600, 1000));
+    Up(600, 1000);
+    EXPECT_FALSE(joystick->iBg->gameObject()->activeSelf()) << "hidden on release";
+    EXPECT_FALSE(joystick->iPoint->gameObject()->activeSelf());
 }
 
 TEST_F(UiJoystickTest, AStaticJoystickKeepsItsCentreAndReportsBeyondOne) {
