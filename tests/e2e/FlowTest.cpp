@@ -3,12 +3,16 @@
 #include "engine/platform/NetworkState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCharacter.h"
 #include "game/levels/Cam.h"
 #include "game/levels/Map.h"
 #include "game/menus/MenuHome.h"
 #include "game/menus/MenuLose.h"
+#include "game/services/AdOverlay.h"
+#include "game/services/AdsManager.h"
 #include "game/services/NoInternetManager.h"
 #include "game/services/OvManager.h"
 #include "tests/e2e/GameFixture.h"
@@ -52,6 +56,31 @@ TEST_F(FlowTest, TheHomeScreenShowsTheNoInternetPanelWhenTheNetworkGoes) {
     StepSeconds(1.0f);
     ASSERT_TRUE(net.IsPanelShown());
     EXPECT_TRUE(net.Panel()->gameObject()->activeInHierarchy());
+}
+
+// A quick second tap on the ad's close button must not land on a button of the screen beneath.
+TEST_F(FlowTest, TheAdsCloseButtonLiesOverNoButtonOfTheScreensBeneath) {
+    Start();
+    auto& ads = *Orvel::OvBehaviour::OVMANAGER->adsManager;
+    es::ui::Button* close = ads.Overlay()->bClose.Get();
+    auto& events = es::ui::EventSystem::Current();
+    for (States screen : {States::Home, States::Playing}) {
+        if (screen == States::Playing) {
+            Tap(game()->menuHome->bPlay.Get());
+            StepSeconds(0.5f);
+            ASSERT_EQ(game()->state(), States::Playing);
+        }
+        ads.ShowRewarded(nullptr); // its close button is there from the start
+        Step(2);
+        ASSERT_TRUE(close->gameObject()->activeInHierarchy());
+        es::Rect r = close->GetComponent<es::ui::RectTransform>()->screenRect();
+        ASSERT_GT(r.width, 0);
+        Tap(close);
+        ASSERT_FALSE(ads.IsShowing());
+        for (es::Vec2 at : {es::Vec2{r.x + r.width / 2, r.y + r.height / 2}, es::Vec2{r.x + 2, r.y + 2},
+                            es::Vec2{r.x + r.width - 2, r.y + r.height - 2}})
+            EXPECT_EQ(events.InteractableAt(at), nullptr) << "state " << static_cast<int>(screen);
+    }
 }
 
 // Every home screen starts framed on the hero: no glide in from the camera's last place.
