@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -35,8 +36,10 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     cli.add_option("--resources", o.resources, "The content folder (Src/Resources)");
     cli.add_flag("--fresh", o.fresh, "Start from an empty save (the old one is kept as prefs.db.old)");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
-    cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
-    cli.add_option("--levels", o.levels, "Levels the bot plays")->check(CLI::PositiveNumber);
+    CLI::Option* autoplay = cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
+    cli.add_option("--levels", o.levels, "Levels the bot plays (with --autoplay)")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplay);
     cli.add_option("--level", o.level, "Start at level N (sets the saved level before the home screen)")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--hash", o.hash, "Print a hash of the scene, the saved data and the sounds played at exit");
@@ -45,6 +48,11 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    if (frames == 0 && !o.screenshot.empty()) {
+        // No frame would be drawn: the picture would be black.
+        std::fprintf(stderr, "elemental-steps: --screenshot needs at least one frame (--frames 1 or more)\n");
+        return 2;
     }
     if (frames >= 0) o.frames = frames;
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();

@@ -91,4 +91,20 @@ TEST_F(ProgramTest, BadLevelsAreRefusedAndHelpListsTheOptions) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
+TEST_F(ProgramTest, OptionsThatCannotWorkAreRefused) {
+    struct Case {
+        const char* args;
+        const char* names;
+    };
+    for (Case c : {Case{"--headless --frames 5 --levels 2", "--autoplay"},
+                   Case{"--headless --frames 0 --screenshot shot.png", "--screenshot"}}) {
+        ProgramRun r = Program(c.args, dir);
+        EXPECT_NE(r.code, 0) << c.args;
+        EXPECT_NE(r.out.find(c.names), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(dir / "shot.png"));
+    EXPECT_EQ(Program("--headless --frames 5 --autoplay --levels 2", dir).code, 1)
+        << "the bot ran out of frames";
+}
+
 } // namespace
