@@ -35,11 +35,18 @@ seq_() {
     sox -D -V1 $_files -r 22050 -c 1 -b 16 "$OUT/$_name.wav" norm -1
 }
 
-# End of a level: a bright rising arpeggio / a falling, buzzing one.
-syn w1.wav 0.11 sine 523.25 -- fade 0.005 0.11 0.03
-syn w2.wav 0.11 sine 659.25 -- fade 0.005 0.11 0.03
-syn w3.wav 0.11 sine 783.99 -- fade 0.005 0.11 0.03
-syn w4.wav 0.25 sine 1046.5 -- fade 0.005 0.25 0.15
+# End of a level: a win jingle (a rising major arpeggio, each note a bell of three partials, ending
+# on a held chord over a soft cymbal) / a falling, buzzing one.
+note() { # note FILE LENGTH FREQ: a bell-like tone, the fundamental with its octave and twelfth
+    syn "$1-a.wav" "$2" sine "$3" -- fade 0.003 "$2" "$(echo "$2 * 0.8" | bc)"
+    syn "$1-b.wav" "$2" sine "$(echo "$3 * 2" | bc)" -- fade 0.003 "$2" "$(echo "$2 * 0.9" | bc)" gain -9
+    syn "$1-c.wav" "$2" sine "$(echo "$3 * 3" | bc)" -- fade 0.002 "$2" "$2" gain -15
+    sox -D -V1 -m "$TMP/$1-a.wav" "$TMP/$1-b.wav" "$TMP/$1-c.wav" "$TMP/$1.wav"
+}
+note w1 0.12 523.25; note w2 0.12 659.25; note w3 0.12 783.99
+note w4a 0.7 1046.5; note w4b 0.7 783.99; note w4c 0.7 659.25
+syn w4d.wav 0.7 whitenoise -- highpass 6000 fade 0 0.7 0.65 gain -18
+sox -D -V1 -m "$TMP/w4a.wav" "$TMP/w4b.wav" "$TMP/w4c.wav" "$TMP/w4d.wav" "$TMP/w4.wav"
 seq_ Win w1.wav w2.wav w3.wav w4.wav
 syn l1.wav 0.18 sawtooth 392 -- lowpass 1800 fade 0.005 0.18 0.04
 syn l2.wav 0.18 sawtooth 311.13 -- lowpass 1600 fade 0.005 0.18 0.04
@@ -131,5 +138,31 @@ for f in 1800 2100 1600 2400; do
     mix Footstep_Concrete$i fs$i.wav
     i=$((i + 1))
 done
+
+# The interface: a short soft click for every button.
+syn ck.wav 0.035 sine 1800-900 -- fade 0 0.035 0.03
+syn ck2.wav 0.035 whitenoise -- bandpass 4000 2000 fade 0 0.035 0.03 gain -12
+mix Click ck.wav ck2.wav
+
+# Background music: an 8-second loop at 120 beats a minute, a plucked bass line under soft chords
+# (C, A minor, F, G, two beats each), seamless when repeated.
+bars=""
+i=0
+for chord in "130.81 164.81 196.00" "110.00 130.81 164.81" "87.31 110.00 130.81" "98.00 123.47 146.83"; do
+    set -- $chord
+    syn m$i-p.wav 2 sine "$(echo "$1 * 2" | bc)" sine "$(echo "$2 * 2" | bc)" sine "$(echo "$3 * 2" | bc)" -- \
+        tremolo 4 20 fade 0.15 2 0.3 gain -14
+    syn m$i-b1.wav 0.5 pluck "$(echo "$1 / 2" | bc -l)" -- fade 0 0.5 0.3 gain -4
+    syn m$i-b2.wav 0.5 pluck "$1" -- fade 0 0.5 0.3 gain -8
+    sox -D -V1 "$TMP/m$i-b1.wav" "$TMP/m$i-b2.wav" "$TMP/m$i-b1.wav" "$TMP/m$i-b2.wav" "$TMP/m$i-b.wav"
+    syn m$i-h.wav 0.25 whitenoise -- highpass 7000 fade 0 0.25 0.22 gain -24
+    sox -D -V1 "$TMP/m$i-h.wav" "$TMP/m$i-h.wav" "$TMP/m$i-h.wav" "$TMP/m$i-h.wav" \
+        "$TMP/m$i-h.wav" "$TMP/m$i-h.wav" "$TMP/m$i-h.wav" "$TMP/m$i-h.wav" "$TMP/m$i-hh.wav"
+    sox -D -V1 -m "$TMP/m$i-p.wav" "$TMP/m$i-b.wav" "$TMP/m$i-hh.wav" "$TMP/m$i.wav"
+    bars="$bars m$i.wav"
+    i=$((i + 1))
+done
+# shellcheck disable=SC2086
+seq_ Music $bars
 
 echo "made $(ls "$OUT"/*.wav | wc -l) sounds in $OUT ($(du -sh "$OUT" | cut -f1))"

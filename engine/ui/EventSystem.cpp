@@ -84,7 +84,10 @@ void EventSystem::Process() {
         b->SetPressed(false);
         b->ApplyTint();
         _presses.erase(it);
-        if (click) Guarded(b, "onClick", [&] { b->onClick.Invoke(); });
+        if (click) {
+            onButtonClick.Invoke(b);
+            Guarded(b, "onClick", [&] { b->onClick.Invoke(); });
+        }
     }
     // Presses whose touch vanished without an end (never expected, but never left pressed).
     std::erase_if(_presses, [&](const Press& p) {

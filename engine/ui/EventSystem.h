@@ -6,6 +6,7 @@
 // start on plain images and texts are not claimed.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -35,6 +36,9 @@ public:
     bool IsPositionOverInteractable(Vec2 screen) { return InteractableAt(screen) != nullptr; }
 
     void Process();
+
+    // Raised for every click, before the button's own listeners (the game's click sound).
+    Event<Button*> onButtonClick;
 
 private:
     Graphic* RaycastLaidOut(Vec2 screen);

@@ -60,6 +60,7 @@ void SettingManager::SetSound(bool on) {
     OvManager& root = *OvManager::instance;
     root.dataManager->SetSound(on);
     if (!on && root.soundManager) root.soundManager->StopAllLoops();
+    if (on && root.soundManager) root.soundManager->PlayMusic();
     SyncPopup();
 }
 

@@ -3,6 +3,8 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
 #include "game/services/OvDataManager.h"
 #include "game/services/OvManager.h"
 
@@ -18,16 +20,31 @@ void SoundManager::Awake() {
     _library = LoadDictionary<SoundEffectClip>(PATH);
 }
 
+void SoundManager::Start() {
+    AResourcesManager::Start();
+    gameObject()->world()->Service<es::ui::EventSystem>().onButtonClick.AddListener(
+        this, [this](es::ui::Button*) { PlayEffect(CLICK, CLICK_VOLUME, "", 0); });
+    PlayMusic();
+}
+
+void SoundManager::PlayMusic() {
+    if (!HasEffect(MUSIC)) return;
+    es::VoiceId voice = LoopVoice(MUSIC);
+    if (auto* audio = es::AudioEngine::Current(); audio && voice && audio->IsPlaying(voice)) return;
+    PlayEffect(MUSIC, MUSIC_VOLUME, 1.0f, true, "", 0);
+}
+
 void SoundManager::PlayEffect(const std::string& song, float volume, const std::string& key, float delta) {
     Play(song, volume, 1.0f, false, key, delta);
 }
 
-void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, const std::string& key, float delta) {
+void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, const std::string& key,
+                              float delta) {
     Play(song, volume, pitch, false, key, delta);
 }
 
-void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, bool loop, const std::string& key,
-                              float delta) {
+void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, bool loop,
+                              const std::string& key, float delta) {
     Play(song, volume, pitch, loop, key, delta);
 }
 

@@ -23,10 +23,20 @@ class SoundManager : public AResourcesManager {
 public:
     static constexpr const char* PATH = "Sounds/Effects";
 
+    // The background music loop and the interface click (every button click of the world's UI).
+    static constexpr const char* MUSIC = "Music";
+    static constexpr const char* CLICK = "Click";
+    static constexpr float MUSIC_VOLUME = 0.35f;
+    static constexpr float CLICK_VOLUME = 0.6f;
+
     void Awake() override;
+    void Start() override;
+    // Starts the music loop (nothing while the sound setting is off, or when it already plays).
+    void PlayMusic();
 
     // volume 0..1; pitch > 0, 1 = as recorded; delta in game seconds.
-    void PlayEffect(const std::string& song, float volume = 1.0f, const std::string& key = "", float delta = 0.03f);
+    void PlayEffect(const std::string& song, float volume = 1.0f, const std::string& key = "",
+                    float delta = 0.03f);
     void PlayEffect(const std::string& song, float volume, float pitch, const std::string& key = "",
                     float delta = 0.03f);
     // `key` has no default here so that a text in the fourth place can never be read as `loop`.
@@ -50,8 +60,11 @@ private:
         es::VoiceId loopVoice;
         bool looping = false;
     };
-    void Play(const std::string& song, float volume, float pitch, bool loop, const std::string& key, float delta);
-    static std::string ChannelKey(const std::string& song, const std::string& key) { return song + '\x1f' + key; }
+    void Play(const std::string& song, float volume, float pitch, bool loop, const std::string& key,
+              float delta);
+    static std::string ChannelKey(const std::string& song, const std::string& key) {
+        return song + '\x1f' + key;
+    }
 
     std::map<std::string, std::shared_ptr<SoundEffectClip>> _library;
     std::unordered_map<std::string, Channel> _channels;

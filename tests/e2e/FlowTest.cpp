@@ -15,6 +15,8 @@
 #include "game/services/AdsManager.h"
 #include "game/services/NoInternetManager.h"
 #include "game/services/OvManager.h"
+#include "game/services/SettingManager.h"
+#include "game/services/SoundManager.h"
 #include "tests/e2e/GameFixture.h"
 
 using namespace e2e;
@@ -81,6 +83,29 @@ TEST_F(FlowTest, TheAdsCloseButtonLiesOverNoButtonOfTheScreensBeneath) {
                             es::Vec2{r.x + r.width - 2, r.y + r.height - 2}})
             EXPECT_EQ(events.InteractableAt(at), nullptr) << "state " << static_cast<int>(screen);
     }
+}
+
+TEST_F(FlowTest, MusicFollowsTheSoundSwitchAndButtonsClick) {
+    Start();
+    auto& sound = *Orvel::OvBehaviour::OVMANAGER->soundManager;
+    auto& settings = *Orvel::OvBehaviour::OVMANAGER->settingManager;
+    auto requests = [&](const char* clip) {
+        int n = 0;
+        for (auto& r : audio->Record())
+            n += r.clip == clip ? 1 : 0;
+        return n;
+    };
+    EXPECT_TRUE(audio->IsPlaying(sound.LoopVoice("Music"))) << "from the first home screen";
+    settings.SetSound(false);
+    EXPECT_FALSE(audio->IsPlaying(sound.LoopVoice("Music")));
+    settings.SetSound(true);
+    EXPECT_TRUE(audio->IsPlaying(sound.LoopVoice("Music")));
+    EXPECT_EQ(requests("Music"), 2);
+    settings.SetSound(true);
+    EXPECT_EQ(requests("Music"), 2) << "one loop, not a second one over it";
+    int clicks = requests("Click");
+    Tap(game()->menuHome->bPlay.Get());
+    EXPECT_EQ(requests("Click"), clicks + 1);
 }
 
 // Every home screen starts framed on the hero: no glide in from the camera's last place.

@@ -49,7 +49,7 @@ TEST_F(ServicesTest, EverySoundTheGamePlaysIsInTheLibrary) {
     OvManager& root = Services();
     std::vector<std::string> names{"Win", "Lose", "SmashFloor", "Fireball", "WaterOn", "ElectrikOn", "FireCharge",
                                    "WaterCharge", "ElectrikCharge", "FlamethrowerLoop", "Watercanon",
-                                   "ElectricityZapLoop", "WallBreak", "Landing", "GatesOpenFuturist", "ButtonPush"};
+                                   "ElectricityZapLoop", "WallBreak", "Landing", "GatesOpenFuturist", "ButtonPush", "Music", "Click"};
     for (int i = 1; i <= 3; ++i) names.push_back("Hit" + std::to_string(i));
     for (int i = 1; i <= 5; ++i) names.push_back("VoiceDeath" + std::to_string(i));
     for (int i = 1; i <= 3; ++i) names.push_back("ShootRock" + std::to_string(i));
@@ -57,7 +57,7 @@ TEST_F(ServicesTest, EverySoundTheGamePlaysIsInTheLibrary) {
     for (int i = 1; i <= 4; ++i) names.push_back("Footstep_Concrete" + std::to_string(i));
     for (auto& n : names) EXPECT_TRUE(root.soundManager->HasEffect(n)) << n;
     EXPECT_EQ(root.soundManager->EffectCount(), names.size());
-    EXPECT_TRUE(tw->LogContains("[Sounds/Effects] : 33 SoundEffectClip load !"));
+    EXPECT_TRUE(tw->LogContains("[Sounds/Effects] : 35 SoundEffectClip load !"));
 }
 
 TEST_F(ServicesTest, RepeatsCloserThanDeltaOnOneChannelCollapse) {
