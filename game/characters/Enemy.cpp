@@ -76,6 +76,4 @@ void Enemy::Burn() {
     }
 }
 
-ES_REGISTER_COMPONENT(Enemy, Character)
-
 } // namespace Orvel

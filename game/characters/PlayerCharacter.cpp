@@ -141,6 +141,4 @@ void PlayerCharacter::SwitchElement() {
     effectSwitch->EnableFx(currentPower);
 }
 
-ES_REGISTER_COMPONENT(PlayerCharacter, Character)
-
 } // namespace Orvel

@@ -6,7 +6,6 @@
 namespace Orvel {
 
 void ADataManager::Reflect(es::Reflector<ADataManager>&) {}
-ES_REGISTER_COMPONENT(ADataManager, OvBehaviour)
 
 bool ADataManager::HasKey(const std::string& key) const {
     return es::Prefs::Get().HasKey(GetKey(key));

@@ -5,6 +5,5 @@
 namespace Orvel {
 
 void FacticeGame::Reflect(es::Reflector<FacticeGame>&) {}
-ES_REGISTER_COMPONENT(FacticeGame, OvBehaviour)
 
 } // namespace Orvel

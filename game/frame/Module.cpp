@@ -6,7 +6,6 @@
 namespace Orvel {
 
 void Module::Reflect(es::Reflector<Module>&) {}
-ES_REGISTER_COMPONENT(Module, AResourcesManager)
 
 int Module::GetInt(const std::string& name, int def) const {
     return es::Prefs::Get().GetInt(name, def);

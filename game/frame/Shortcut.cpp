@@ -5,6 +5,5 @@
 namespace Orvel {
 
 void Shortcut::Reflect(es::Reflector<Shortcut>&) {}
-ES_REGISTER_COMPONENT(Shortcut, OvBehaviour)
 
 } // namespace Orvel

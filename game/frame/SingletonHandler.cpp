@@ -11,7 +11,6 @@
 namespace Orvel {
 
 void SingletonHandler::Reflect(es::Reflector<SingletonHandler>&) {}
-ES_REGISTER_COMPONENT(SingletonHandler, OvBehaviour)
 
 std::string SingletonHandler::FullName(const std::type_info& type) {
     int status = 0;

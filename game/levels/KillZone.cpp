@@ -23,6 +23,4 @@ void KillZone::Kill(es::GameObject* go) {
 
 void KillZone::Reflect(es::Reflector<KillZone>&) {}
 
-ES_REGISTER_COMPONENT(Orvel::KillZone, Orvel::OvBehaviour)
-
 } // namespace Orvel

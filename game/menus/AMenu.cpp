@@ -8,7 +8,6 @@
 namespace Orvel {
 
 void AMenu::Reflect(es::Reflector<AMenu>&) {}
-ES_REGISTER_COMPONENT(AMenu, OvBehaviour)
 
 void AMenu::Display() {
     gameObject()->SetActive(true);

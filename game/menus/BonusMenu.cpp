@@ -5,6 +5,5 @@
 namespace Orvel {
 
 void BonusMenu::Reflect(es::Reflector<BonusMenu>&) {}
-ES_REGISTER_COMPONENT(BonusMenu, AMenu)
 
 } // namespace Orvel

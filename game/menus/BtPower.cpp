@@ -24,7 +24,6 @@ void BtPower::Reflect(es::Reflector<BtPower>& r) {
     r.Field("iAmmos", &BtPower::iAmmos);
     r.Field("locker", &BtPower::locker);
 }
-ES_REGISTER_COMPONENT(BtPower, OvBehaviour)
 
 void BtPower::Awake() {
     OvBehaviour::Awake();

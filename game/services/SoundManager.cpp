@@ -11,7 +11,6 @@
 namespace Orvel::Ambit {
 
 void SoundManager::Reflect(es::Reflector<SoundManager>&) {}
-ES_REGISTER_COMPONENT(SoundManager, AResourcesManager)
 
 void SoundManager::Awake() {
     AResourcesManager::Awake();
@@ -22,12 +21,13 @@ void SoundManager::PlayEffect(const std::string& song, float volume, const std::
     Play(song, volume, 1.0f, false, key, delta);
 }
 
-void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, const std::string& key, float delta) {
+void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, const std::string& key,
+                              float delta) {
     Play(song, volume, pitch, false, key, delta);
 }
 
-void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, bool loop, const std::string& key,
-                              float delta) {
+void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, bool loop,
+                              const std::string& key, float delta) {
     Play(song, volume, pitch, loop, key, delta);
 }
 

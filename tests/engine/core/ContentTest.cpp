@@ -44,11 +44,11 @@ public:
         r.Field("tint", &Linker::tint);
     }
 };
-ES_REGISTER_ROOT_COMPONENT(Linker)
 } // namespace
 
 TEST(Content, CloningRemapsInnerReferencesAndKeepsOuterOnes) {
     TestWorld tw;
+    RegisterRootComponent<Linker>("Linker");
     auto tpl = Template::FromJson(R"({"name": "Root", "children": [{"name": "Hand", "id": "hand"}],
         "components": [{"type": "Linker", "inner": {"id": "hand"}, "numbers": [1, 2], "tint": "#ff000080"}]})",
                                   "t.prefab.json");
@@ -69,6 +69,7 @@ TEST(Content, CloningRemapsInnerReferencesAndKeepsOuterOnes) {
 
 TEST(Content, ReferenceAndTypeErrorsNameWhatWasExpected) {
     TestWorld tw;
+    RegisterRootComponent<Linker>("Linker");
     struct Case {
         const char* json;
         const char* pointer;
@@ -104,6 +105,7 @@ TEST(Content, ResourcePathsStayInsideTheRoot) {
 
 TEST(Content, SceneRootsAllExistBeforeTheFirstAwake) {
     TestWorld tw;
+    RegisterRootComponent<Linker>("Linker");
     tw.LoadSceneJson(
         R"({"roots": [{"name": "A", "components": [{"type": "Linker", "outer": {"ref": "B/Child"}}]},
                                     {"name": "B", "children": [{"name": "Child"}]}]})");

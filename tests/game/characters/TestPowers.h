@@ -21,4 +21,7 @@ public:
     static void Reflect(es::Reflector<TestProjectile>& r);
 };
 
+// Registers the two types above (the figures' fixture does, before each test).
+void RegisterTestPowers();
+
 } // namespace chars_test
