@@ -22,8 +22,6 @@ void CharacterJoint::Reflect(Reflector<CharacterJoint>& r) {
     r.Field("swing2Limit", &CharacterJoint::swing2Limit);
 }
 
-void FixedJoint::Reflect(Reflector<FixedJoint>&) {}
-
 Joint::~Joint() {
     if (_node && _world) _world->impl().RemoveJoint(_node);
 }

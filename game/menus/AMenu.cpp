@@ -1,13 +1,10 @@
 #include "game/menus/AMenu.h"
 
-#include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OvManager.h"
 
 namespace Orvel {
-
-void AMenu::Reflect(es::Reflector<AMenu>&) {}
 
 void AMenu::Display() {
     gameObject()->SetActive(true);
