@@ -16,10 +16,12 @@
 #include "engine/platform/NetworkState.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Quality.h"
+#include "engine/registration/EngineRegistration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/WorldHash.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/GameRegistration.h"
 #include "game/frame/Game.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/Screen.h"
@@ -179,6 +181,8 @@ bool GameHost::SetUp(int& exitCode) {
     }
 
     // The game.
+    es::RegisterEngineTypes();
+    Orvel::RegisterGameTypes();
     Orvel::GameSetup({.dataDirectory = _options.dataDir,
                       .screenWidth = _app->PixelWidth(),
                       .screenHeight = _app->PixelHeight(),

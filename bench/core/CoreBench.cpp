@@ -20,12 +20,12 @@ public:
     void Update() override { benchmark::DoNotOptimize(++ticks); }
     static void Reflect(Reflector<Counter>& r) { r.Field("ticks", &Counter::ticks); }
 };
-ES_REGISTER_ROOT_COMPONENT(Counter)
 
 constexpr int BEHAVIOURS = 10000;
 
 void BM_FrameDispatch(benchmark::State& state) {
     TestWorld tw;
+    RegisterRootComponent<Counter>("Counter");
     for (int i = 0; i < BEHAVIOURS; ++i)
         tw.Create("c")->AddComponent<Counter>();
     tw.Step(2, 0.001f); // Starts done
@@ -67,6 +67,7 @@ std::string FiftyObjectTemplate() {
 
 void BM_Instantiate50(benchmark::State& state) {
     TestWorld tw;
+    RegisterRootComponent<Counter>("Counter");
     auto tpl = Template::FromJson(FiftyObjectTemplate(), "bench.prefab.json");
     for (auto _ : state) {
         GameObject* go = Instantiate(tpl->Root());

@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/GameRegistration.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/OvBehaviour.h"
 
@@ -43,6 +44,7 @@ void RunScene(benchmark::State& state, const char* scene) {
     Orvel::GameSetup({.screenWidth = app.PixelWidth(), .screenHeight = app.PixelHeight()});
     {
         es::TestWorld tw(ES_RESOURCES_DIR);
+        Orvel::RegisterGameTypes();
         tw.world.Service<es::RenderSystem>();
         tw.world.Service<es::ui::UiRenderer>().SetRenderer(&renderer.ui());
         tw.world.Service<es::Input>().SetScreenSize(app.PixelWidth(), app.PixelHeight());

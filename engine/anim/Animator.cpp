@@ -18,7 +18,6 @@ void Animator::Reflect(Reflector<Animator>& r) {
     r.Field("controller", &Animator::controller);
     r.Field("speed", &Animator::speed);
 }
-ES_REGISTER_COMPONENT(Animator, es::Behaviour)
 
 namespace {
 const char* TypeName(Ctrl::ParamType t) {

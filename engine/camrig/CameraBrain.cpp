@@ -76,6 +76,5 @@ void CameraBrain::Reflect(Reflector<CameraBrain>& r) {
     r.Field("defaultBlend", &CameraBrain::defaultBlend);
     r.Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);
 }
-ES_REGISTER_COMPONENT(CameraBrain, es::Behaviour)
 
 } // namespace es

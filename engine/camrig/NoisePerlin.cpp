@@ -45,18 +45,15 @@ void NoiseLayer::Reflect(Reflector<NoiseLayer>& r) {
     r.Field("rotationAmplitude", &NoiseLayer::rotationAmplitude);
     r.Field("rotationFrequency", &NoiseLayer::rotationFrequency);
 }
-ES_REGISTER_STRUCT(NoiseLayer)
 
 void NoiseProfile::Reflect(Reflector<NoiseProfile>& r) {
     r.Field("layers", &NoiseProfile::layers);
 }
-ES_REGISTER_STRUCT(NoiseProfile)
 
 void NoisePerlin::Reflect(Reflector<NoisePerlin>& r) {
     r.Field("amplitudeGain", &NoisePerlin::amplitudeGain);
     r.Field("frequencyGain", &NoisePerlin::frequencyGain);
     r.Field("profile", &NoisePerlin::profile);
 }
-ES_REGISTER_COMPONENT(NoisePerlin, es::Behaviour)
 
 } // namespace es

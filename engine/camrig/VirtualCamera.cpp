@@ -125,6 +125,5 @@ void VirtualCamera::Reflect(Reflector<VirtualCamera>& r) {
     r.Field("rotationDamping", &VirtualCamera::rotationDamping);
     r.Field("fieldOfView", &VirtualCamera::fieldOfView);
 }
-ES_REGISTER_COMPONENT(VirtualCamera, es::Behaviour)
 
 } // namespace es

@@ -56,15 +56,14 @@ std::map<std::string, TypeInfo*, std::less<>>& Names() {
 }
 } // namespace
 
-bool Register(TypeInfo& info, const char* name, const TypeInfo* base) {
-    std::string n(name);
-    auto colon = n.rfind("::");
-    if (colon != std::string::npos) n = n.substr(colon + 2);
-    info.name = n;
+void Register(TypeInfo& info, std::string_view name, const TypeInfo* base) {
+    auto [it, inserted] = Names().emplace(std::string(name), &info);
+    if (!inserted && it->second != &info) {
+        Log::Error("two component types are registered as '" + std::string(name) + "'");
+        return;
+    }
+    info.name = std::string(name);
     if (base && base != &info) info.base = base;
-    auto [it, inserted] = Names().emplace(n, &info);
-    if (!inserted && it->second != &info) Log::Error("two component types are registered as '" + n + "'");
-    return true;
 }
 
 const TypeInfo* Find(std::string_view name) {

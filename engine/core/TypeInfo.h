@@ -1,6 +1,17 @@
 // Run-time type information for components and serializable structs: the name content uses, the
 // base type, a factory, which per-frame hooks a behaviour overrides, and the reflected fields and
-// named messages that a class declares once in its `static void Reflect(Reflector<T>&)`.
+// named messages that a class declares once in its `static void Reflect(Reflector<T>&)`. A type
+// with nothing to reflect declares no Reflect at all.
+//
+// Registration is explicit. Each engine module has one function that registers its types
+// (es::RegisterPhysicsTypes() in engine/physics/PhysicsRegistration.cpp, and so on; all of them
+// through es::RegisterEngineTypes()), each game folder has one (Orvel::RegisterMenusTypes() in
+// game/menus/MenusRegistration.cpp, ...; all of them through Orvel::RegisterGameTypes()). A new
+// component or struct that content names is added to the registration function of its own module
+// or folder; until it is, content that names it fails to load with "is not registered". A type
+// that only code adds still needs registering when its base reflects fields or messages: the
+// registration is what links a type to its base. The program and the test world call the
+// registration functions before loading anything; calling them again changes nothing.
 //
 //   // header
 //   class Spinner : public es::Behaviour {
@@ -11,7 +22,8 @@
 //   };
 //   // source (includes engine/content/Reflect.h)
 //   void Spinner::Reflect(es::Reflector<Spinner>& r) { r.Field("speed", &Spinner::speed); }
-//   ES_REGISTER_COMPONENT(Spinner, es::Behaviour)
+//   // the module's registration function
+//   es::RegisterComponent<Spinner, es::Behaviour>("Spinner");
 //
 // Lifecycle hooks that a behaviour overrides must be public, so the registry can see them.
 #pragma once
@@ -102,7 +114,7 @@ template <class T> uint32_t HookMaskOf();
 template <class T> TypeInfo MakeTypeInfo();
 } // namespace detail
 
-// The one TypeInfo of T (created on first use; named by ES_REGISTER_COMPONENT / ES_REGISTER_STRUCT).
+// The one TypeInfo of T (created on first use; named and given its base by registration).
 template <class T> TypeInfo& TypeOf() {
     static TypeInfo info = detail::MakeTypeInfo<T>();
     return info;
@@ -110,10 +122,29 @@ template <class T> TypeInfo& TypeOf() {
 
 namespace TypeRegistry {
 // Makes `info` reachable by `name` from content; `base` is the reflected base type, if any.
-bool Register(TypeInfo& info, const char* name, const TypeInfo* base);
+// Registering the same type again under the same name changes nothing.
+void Register(TypeInfo& info, std::string_view name, const TypeInfo* base);
 const TypeInfo* Find(std::string_view name);
 std::vector<const TypeInfo*> All();
 } // namespace TypeRegistry
+
+// Registers component type T under `name` (the unqualified class name, as content names it) with
+// its reflected base type.
+template <class T, class Base> void RegisterComponent(std::string_view name) {
+    static_assert(std::is_base_of_v<Component, T> && std::is_base_of_v<Base, T> && !std::is_same_v<T, Base>,
+                  "RegisterComponent<T, Base>: T must be a component derived from Base");
+    TypeRegistry::Register(TypeOf<T>(), name, &TypeOf<Base>());
+}
+// Registers component type T, which has no reflected base.
+template <class T> void RegisterRootComponent(std::string_view name) {
+    static_assert(std::is_base_of_v<Component, T>, "RegisterRootComponent<T>: T must be a component");
+    TypeRegistry::Register(TypeOf<T>(), name, nullptr);
+}
+// Registers a plain serializable struct.
+template <class T> void RegisterStruct(std::string_view name) {
+    static_assert(!std::is_base_of_v<Component, T>, "RegisterStruct<T>: components use RegisterComponent");
+    TypeRegistry::Register(TypeOf<T>(), name, nullptr);
+}
 
 } // namespace es
 
@@ -165,19 +196,3 @@ template <class T> TypeInfo MakeTypeInfo() {
 }
 
 } // namespace es::detail
-
-#define ES_CONCAT_INNER(a, b) a##b
-#define ES_CONCAT(a, b) ES_CONCAT_INNER(a, b)
-
-// Registers a component type under its unqualified name (as content names it) with its base.
-#define ES_REGISTER_COMPONENT(Type, Base)                                                                    \
-    static const bool ES_CONCAT(es_registered_, __LINE__) =                                                  \
-        ::es::TypeRegistry::Register(::es::TypeOf<Type>(), #Type, &::es::TypeOf<Base>());
-// Registers a component type that has no reflected base.
-#define ES_REGISTER_ROOT_COMPONENT(Type)                                                                     \
-    static const bool ES_CONCAT(es_registered_, __LINE__) =                                                  \
-        ::es::TypeRegistry::Register(::es::TypeOf<Type>(), #Type, nullptr);
-// Registers a plain serializable struct.
-#define ES_REGISTER_STRUCT(Type)                                                                             \
-    static const bool ES_CONCAT(es_registered_, __LINE__) =                                                  \
-        ::es::TypeRegistry::Register(::es::TypeOf<Type>(), #Type, nullptr);

@@ -19,13 +19,11 @@ void CurveKey::Reflect(Reflector<CurveKey>& r) {
     r.Field("time", &CurveKey::time);
     r.Field("value", &CurveKey::value);
 }
-ES_REGISTER_STRUCT(CurveKey)
 
 void GradientKey::Reflect(Reflector<GradientKey>& r) {
     r.Field("time", &GradientKey::time);
     r.Field("color", &GradientKey::color);
 }
-ES_REGISTER_STRUCT(GradientKey)
 
 float EvaluateCurve(const std::vector<CurveKey>& keys, float t, float fallback) {
     if (keys.empty()) return fallback;

@@ -10,14 +10,12 @@ void ParticleBurst::Reflect(Reflector<ParticleBurst>& r) {
     r.Field("cycles", &ParticleBurst::cycles);
     r.Field("interval", &ParticleBurst::interval);
 }
-ES_REGISTER_STRUCT(ParticleBurst)
 
 void EmissionModule::Reflect(Reflector<EmissionModule>& r) {
     r.Field("enabled", &EmissionModule::enabled);
     r.Field("rateOverTime", &EmissionModule::rateOverTime);
     r.Field("bursts", &EmissionModule::bursts);
 }
-ES_REGISTER_STRUCT(EmissionModule)
 
 void ShapeModule::Reflect(Reflector<ShapeModule>& r) {
     r.Field("enabled", &ShapeModule::enabled);
@@ -30,13 +28,11 @@ void ShapeModule::Reflect(Reflector<ShapeModule>& r) {
     r.Field("rotation", &ShapeModule::rotation);
     r.Field("randomDirectionAmount", &ShapeModule::randomDirectionAmount);
 }
-ES_REGISTER_STRUCT(ShapeModule)
 
 void ColorOverLifetimeModule::Reflect(Reflector<ColorOverLifetimeModule>& r) {
     r.Field("enabled", &ColorOverLifetimeModule::enabled);
     r.Field("keys", &ColorOverLifetimeModule::keys);
 }
-ES_REGISTER_STRUCT(ColorOverLifetimeModule)
 
 void SizeOverLifetimeModule::Reflect(Reflector<SizeOverLifetimeModule>& r) {
     r.Field("enabled", &SizeOverLifetimeModule::enabled);
@@ -44,14 +40,12 @@ void SizeOverLifetimeModule::Reflect(Reflector<SizeOverLifetimeModule>& r) {
     r.Field("from", &SizeOverLifetimeModule::from);
     r.Field("to", &SizeOverLifetimeModule::to);
 }
-ES_REGISTER_STRUCT(SizeOverLifetimeModule)
 
 void VelocityOverLifetimeModule::Reflect(Reflector<VelocityOverLifetimeModule>& r) {
     r.Field("enabled", &VelocityOverLifetimeModule::enabled);
     r.Field("velocity", &VelocityOverLifetimeModule::velocity);
     r.Field("space", &VelocityOverLifetimeModule::space);
 }
-ES_REGISTER_STRUCT(VelocityOverLifetimeModule)
 
 void CollisionModule::Reflect(Reflector<CollisionModule>& r) {
     r.Field("enabled", &CollisionModule::enabled);
@@ -63,6 +57,5 @@ void CollisionModule::Reflect(Reflector<CollisionModule>& r) {
     r.Field("minKillSpeed", &CollisionModule::minKillSpeed);
     r.Field("sendCollisionMessages", &CollisionModule::sendCollisionMessages);
 }
-ES_REGISTER_STRUCT(CollisionModule)
 
 } // namespace es

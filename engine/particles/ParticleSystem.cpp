@@ -484,6 +484,5 @@ void ParticleSystem::Reflect(Reflector<ParticleSystem>& r) {
     r.Field("velocityOverLifetime", &ParticleSystem::velocityOverLifetime);
     r.Field("collision", &ParticleSystem::collision);
 }
-ES_REGISTER_COMPONENT(ParticleSystem, es::Behaviour)
 
 } // namespace es

@@ -116,6 +116,5 @@ void ParticleSystemRenderer::Reflect(Reflector<ParticleSystemRenderer>& r) {
     r.Field("texture", &ParticleSystemRenderer::texture);
     r.Field("sortByDistance", &ParticleSystemRenderer::sortByDistance);
 }
-ES_REGISTER_COMPONENT(ParticleSystemRenderer, es::Behaviour)
 
 } // namespace es

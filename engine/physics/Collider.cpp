@@ -16,7 +16,6 @@ void Collider::Reflect(Reflector<Collider>& r) {
     r.Field("isTrigger", &Collider::_isTrigger);
     r.Field("material", &Collider::_material);
 }
-ES_REGISTER_COMPONENT(Collider, es::Behaviour)
 
 Collider::Collider() : _serial(++gColliderSerials) {}
 

@@ -13,7 +13,6 @@ void Joint::Reflect(Reflector<Joint>& r) {
     r.Field("anchor", &Joint::anchor);
     r.Field("axis", &Joint::axis);
 }
-ES_REGISTER_COMPONENT(Joint, es::Behaviour)
 
 void CharacterJoint::Reflect(Reflector<CharacterJoint>& r) {
     r.Field("swingAxis", &CharacterJoint::swingAxis);
@@ -22,10 +21,6 @@ void CharacterJoint::Reflect(Reflector<CharacterJoint>& r) {
     r.Field("swing1Limit", &CharacterJoint::swing1Limit);
     r.Field("swing2Limit", &CharacterJoint::swing2Limit);
 }
-ES_REGISTER_COMPONENT(CharacterJoint, es::Joint)
-
-void FixedJoint::Reflect(Reflector<FixedJoint>&) {}
-ES_REGISTER_COMPONENT(FixedJoint, es::Joint)
 
 Joint::~Joint() {
     if (_node && _world) _world->impl().RemoveJoint(_node);

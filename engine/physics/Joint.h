@@ -57,9 +57,6 @@ public:
 };
 
 // Holds the two bodies in the relative placement they had when the joint was built.
-class FixedJoint : public Joint {
-public:
-    static void Reflect(Reflector<FixedJoint>& r);
-};
+class FixedJoint : public Joint {};
 
 } // namespace es

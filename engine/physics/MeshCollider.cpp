@@ -42,7 +42,6 @@ std::shared_ptr<PhysicsMesh> PhysicsMesh::LoadAsset(const std::string& file,
 void MeshCollider::Reflect(Reflector<MeshCollider>& r) {
     r.Field("sharedMesh", &MeshCollider::_sharedMesh);
 }
-ES_REGISTER_COMPONENT(MeshCollider, es::Collider)
 
 void MeshCollider::sharedMesh(std::shared_ptr<PhysicsMesh> mesh) {
     _sharedMesh = std::move(mesh);

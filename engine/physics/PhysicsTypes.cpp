@@ -9,6 +9,5 @@ void PhysicMaterial::Reflect(Reflector<PhysicMaterial>& r) {
     r.Field("staticFriction", &PhysicMaterial::staticFriction);
     r.Field("bounciness", &PhysicMaterial::bounciness);
 }
-ES_REGISTER_STRUCT(PhysicMaterial)
 
 } // namespace es

@@ -8,7 +8,6 @@ void BoxCollider::Reflect(Reflector<BoxCollider>& r) {
     r.Field("center", &BoxCollider::_center);
     r.Field("size", &BoxCollider::_size);
 }
-ES_REGISTER_COMPONENT(BoxCollider, es::Collider)
 
 void BoxCollider::center(Vec3 c) {
     _center = c;
@@ -28,7 +27,6 @@ void SphereCollider::Reflect(Reflector<SphereCollider>& r) {
     r.Field("center", &SphereCollider::_center);
     r.Field("radius", &SphereCollider::_radius);
 }
-ES_REGISTER_COMPONENT(SphereCollider, es::Collider)
 
 void SphereCollider::center(Vec3 c) {
     _center = c;
@@ -50,7 +48,6 @@ void CapsuleCollider::Reflect(Reflector<CapsuleCollider>& r) {
     r.Field("height", &CapsuleCollider::_height);
     r.Field("direction", &CapsuleCollider::_direction);
 }
-ES_REGISTER_COMPONENT(CapsuleCollider, es::Collider)
 
 void CapsuleCollider::center(Vec3 c) {
     _center = c;

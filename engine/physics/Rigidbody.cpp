@@ -51,7 +51,6 @@ void Rigidbody::Reflect(Reflector<Rigidbody>& r) {
     r.Field("maxDepenetrationVelocity", &Rigidbody::_maxDepenetrationVelocity);
     r.Field("detectCollisions", &Rigidbody::_detectCollisions);
 }
-ES_REGISTER_COMPONENT(Rigidbody, es::Behaviour)
 
 Rigidbody::~Rigidbody() {
     if (_node && _world) _world->impl().RemoveBody(_node);

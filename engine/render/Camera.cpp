@@ -112,5 +112,3 @@ void Camera::Reflect(Reflector<Camera>& r) {
 }
 
 } // namespace es
-
-ES_REGISTER_COMPONENT(es::Camera, es::Behaviour)

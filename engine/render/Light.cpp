@@ -44,5 +44,3 @@ void Light::Reflect(Reflector<Light>& r) {
 }
 
 } // namespace es
-
-ES_REGISTER_COMPONENT(es::Light, es::Behaviour)

@@ -57,5 +57,3 @@ void MeshRenderer::Reflect(Reflector<MeshRenderer>& r) {
 }
 
 } // namespace es
-
-ES_REGISTER_COMPONENT(es::MeshRenderer, es::Behaviour)

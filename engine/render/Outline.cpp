@@ -10,5 +10,3 @@ void Outline::Reflect(Reflector<Outline>& r) {
 }
 
 } // namespace es
-
-ES_REGISTER_COMPONENT(es::Outline, es::Behaviour)

@@ -38,5 +38,3 @@ void SpriteRenderer::Reflect(Reflector<SpriteRenderer>& r) {
 }
 
 } // namespace es
-
-ES_REGISTER_COMPONENT(es::SpriteRenderer, es::Behaviour)

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/NetworkState.h"
+#include "engine/registration/EngineRegistration.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@ std::string TestWorld::DefaultResources() {
 TestWorld::TestWorld(const std::string& resources) {
     Log::SetEcho(false);
     Log::ClearLines();
+    RegisterEngineTypes();
     Resources::SetRoot(resources);
     auto settings = std::filesystem::path(resources).parent_path() / "ProjectSettings.json";
     if (std::filesystem::exists(settings)) ProjectSettings::Load(settings.string());

@@ -1,6 +1,7 @@
-// A headless harness for tests: a world with the resources and project settings of the source tree
-// (or others), frames stepped with a chosen delta, and the log kept for reading. Like a headless
-// run, it answers the network state with a fixed "online" until a test sets another reader.
+// A headless harness for tests: a world with the engine's types registered, the resources and
+// project settings of the source tree (or others), frames stepped with a chosen delta, and the log
+// kept for reading. Tests of the game register its types too (Orvel::RegisterGameTypes). Like a
+// headless run, it answers the network state with a fixed "online" until a test sets another reader.
 #pragma once
 
 #include "engine/core/Log.h"

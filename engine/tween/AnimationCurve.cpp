@@ -27,7 +27,6 @@ template <> struct Codec<std::vector<Keyframe>> {
 void AnimationCurve::Reflect(Reflector<AnimationCurve>& r) {
     r.Field("keys", &AnimationCurve::keys);
 }
-ES_REGISTER_STRUCT(AnimationCurve)
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) return 0;

@@ -32,5 +32,3 @@ void Button::Reflect(Reflector<Button>& r) {
 }
 
 } // namespace es::ui
-
-ES_REGISTER_COMPONENT(es::ui::Button, es::Behaviour)

@@ -156,5 +156,3 @@ void Canvas::Reflect(Reflector<Canvas>& r) {
 }
 
 } // namespace es::ui
-
-ES_REGISTER_COMPONENT(es::ui::Canvas, es::Behaviour)

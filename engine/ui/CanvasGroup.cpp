@@ -11,5 +11,3 @@ void CanvasGroup::Reflect(Reflector<CanvasGroup>& r) {
 }
 
 } // namespace es::ui
-
-ES_REGISTER_COMPONENT(es::ui::CanvasGroup, es::Behaviour)

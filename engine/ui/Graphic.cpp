@@ -22,6 +22,3 @@ void RectOffset::Reflect(Reflector<RectOffset>& r) {
 }
 
 } // namespace es::ui
-
-ES_REGISTER_COMPONENT(es::ui::Graphic, es::Behaviour)
-ES_REGISTER_STRUCT(es::ui::RectOffset)

@@ -42,5 +42,3 @@ void GridLayoutGroup::Reflect(Reflector<GridLayoutGroup>& r) {
 }
 
 } // namespace es::ui
-
-ES_REGISTER_COMPONENT(es::ui::GridLayoutGroup, es::ui::LayoutGroup)

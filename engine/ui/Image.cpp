@@ -137,5 +137,3 @@ void Image::Reflect(Reflector<Image>& r) {
 }
 
 } // namespace es::ui
-
-ES_REGISTER_COMPONENT(es::ui::Image, es::ui::Graphic)

@@ -35,5 +35,3 @@ void LayoutGroup::Reflect(Reflector<LayoutGroup>& r) {
 }
 
 } // namespace es::ui
-
-ES_REGISTER_COMPONENT(es::ui::LayoutGroup, es::Behaviour)

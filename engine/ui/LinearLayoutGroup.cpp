@@ -55,7 +55,3 @@ void LinearLayoutGroup::Reflect(Reflector<LinearLayoutGroup>& r) {
 }
 
 } // namespace es::ui
-
-ES_REGISTER_COMPONENT(es::ui::LinearLayoutGroup, es::ui::LayoutGroup)
-ES_REGISTER_COMPONENT(es::ui::HorizontalLayoutGroup, es::ui::LinearLayoutGroup)
-ES_REGISTER_COMPONENT(es::ui::VerticalLayoutGroup, es::ui::LinearLayoutGroup)

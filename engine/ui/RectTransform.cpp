@@ -37,5 +37,3 @@ void RectTransform::Reflect(Reflector<RectTransform>& r) {
 }
 
 } // namespace es::ui
-
-ES_REGISTER_COMPONENT(es::ui::RectTransform, es::Behaviour)

@@ -78,5 +78,3 @@ void Text::Reflect(Reflector<Text>& r) {
 }
 
 } // namespace es::ui
-
-ES_REGISTER_COMPONENT(es::ui::Text, es::ui::Graphic)

@@ -39,6 +39,4 @@ void ACharacterController::ResetSpeed() {
     movementSpeed = _initialSpeed;
 }
 
-ES_REGISTER_COMPONENT(ACharacterController, OvBehaviour)
-
 } // namespace Orvel

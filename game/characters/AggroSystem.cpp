@@ -38,6 +38,4 @@ void AggroSystem::RefreshTarget() {
         map ? map->GetClosestEnemy(transform()->position(), unlimitedRange ? 0.0f : targetRange) : nullptr;
 }
 
-ES_REGISTER_COMPONENT(AggroSystem, OvBehaviour)
-
 } // namespace Orvel

@@ -28,6 +28,4 @@ void AnimationSound::Footstep() {
                                         es::Random::Range(0.8f, 1.2f), "", 0.03f);
 }
 
-ES_REGISTER_COMPONENT(AnimationSound, OvBehaviour)
-
 } // namespace Orvel

@@ -11,6 +11,4 @@ void Boss::Ragdoll() {
     if (auto* animator = GetComponent<es::Animator>()) animator->enabled(false);
 }
 
-ES_REGISTER_COMPONENT(Boss, OvBehaviour)
-
 } // namespace Orvel

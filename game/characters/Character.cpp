@@ -190,6 +190,4 @@ void Character::KeyShootProjectile() {
     _onShootProjectile.RemoveAllListeners();
 }
 
-ES_REGISTER_COMPONENT(Character, OvBehaviour)
-
 } // namespace Orvel

@@ -84,6 +84,4 @@ void CharacterController::Move() {
     }
 }
 
-ES_REGISTER_COMPONENT(CharacterController, ACharacterController)
-
 } // namespace Orvel

@@ -51,6 +51,4 @@ void CloneCharacter::ChangeColor(es::Color c) {
         r->material()->SetColor("_AlbedoColor", c);
 }
 
-ES_REGISTER_COMPONENT(CloneCharacter, OvBehaviour)
-
 } // namespace Orvel

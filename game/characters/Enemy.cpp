@@ -77,6 +77,4 @@ void Enemy::Burn() {
     }
 }
 
-ES_REGISTER_COMPONENT(Enemy, Character)
-
 } // namespace Orvel

@@ -32,6 +32,4 @@ void PlaceHolder::OnDeselect() {
     FillPlaceHolder(false);
 }
 
-ES_REGISTER_COMPONENT(PlaceHolder, OvBehaviour)
-
 } // namespace Orvel

@@ -78,6 +78,4 @@ void Player::CreateClone(es::Vec3 offset) {
     allClone.push_back(clone);
 }
 
-ES_REGISTER_COMPONENT(Player, OvBehaviour)
-
 } // namespace Orvel

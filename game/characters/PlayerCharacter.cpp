@@ -160,6 +160,4 @@ void PlayerCharacter::SwitchElement() {
     effectSwitch->EnableFx(currentPower);
 }
 
-ES_REGISTER_COMPONENT(PlayerCharacter, Character)
-
 } // namespace Orvel

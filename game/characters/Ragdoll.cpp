@@ -33,6 +33,4 @@ es::Rigidbody* Ragdoll::GetFirstRigidbody() const {
     return nullptr;
 }
 
-ES_REGISTER_COMPONENT(Ragdoll, OvBehaviour)
-
 } // namespace Orvel

@@ -89,6 +89,4 @@ void UiJoystick::Refresh(e_Action action) {
     _onMove.Invoke(value, action);
 }
 
-ES_REGISTER_COMPONENT(UiJoystick, OvBehaviour)
-
 } // namespace Orvel

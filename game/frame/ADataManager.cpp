@@ -1,12 +1,8 @@
 #include "game/frame/ADataManager.h"
 
-#include "engine/content/Reflect.h"
 #include "engine/platform/PrefsStore.h"
 
 namespace Orvel {
-
-void ADataManager::Reflect(es::Reflector<ADataManager>&) {}
-ES_REGISTER_COMPONENT(ADataManager, OvBehaviour)
 
 bool ADataManager::HasKey(const std::string& key) const {
     return es::Prefs::Get().HasKey(GetKey(key));

@@ -33,8 +33,6 @@ public:
     bool GetBool(const std::string& key, bool defaultValue) const;
     void SetBool(const std::string& key, bool value);
 
-    static void Reflect(es::Reflector<ADataManager>& r);
-
 private:
     int _version = 1;
     std::string _prefix;

@@ -6,9 +6,6 @@
 
 namespace Orvel {
 
-void AResourcesManager::Reflect(es::Reflector<AResourcesManager>&) {}
-ES_REGISTER_COMPONENT(AResourcesManager, OvBehaviour)
-
 std::string AResourcesManager::ShortTypeName(const std::type_info& type) {
     std::string n = SingletonHandler::FullName(type);
     auto colon = n.rfind("::");

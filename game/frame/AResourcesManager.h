@@ -48,8 +48,6 @@ public:
     // "Orvel::Map" -> "Map".
     static std::string ShortTypeName(const std::type_info& type);
 
-    static void Reflect(es::Reflector<AResourcesManager>& r);
-
 protected:
     bool _needUnload = false;
 

@@ -8,7 +8,6 @@
 namespace Orvel {
 
 void DataManager::Reflect(es::Reflector<DataManager>&) {}
-ES_REGISTER_COMPONENT(DataManager, ADataManager)
 
 void DataManager::SaveLevel(int level) {
     es::Prefs::Get().SetInt(KeyOf(PREFIX, LEVEL, VERSION), std::max(level, 1));

@@ -6,9 +6,6 @@
 
 namespace Orvel {
 
-class FacticeGame : public OvBehaviour {
-public:
-    static void Reflect(es::Reflector<FacticeGame>& r);
-};
+class FacticeGame : public OvBehaviour {};
 
 } // namespace Orvel

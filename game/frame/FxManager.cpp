@@ -10,7 +10,6 @@
 namespace Orvel {
 
 void FxManager::Reflect(es::Reflector<FxManager>&) {}
-ES_REGISTER_COMPONENT(FxManager, OvBehaviour)
 
 es::GameObject* FxManager::PlayFx(const es::GameObject* fx, es::Transform* parent, float duration,
                                   float shakeCam) {

@@ -32,7 +32,6 @@ void Game::Reflect(es::Reflector<Game>& r) {
     r.Field("trash", &Game::trash);
     r.Field("fxManager", &Game::fxManager);
 }
-ES_REGISTER_COMPONENT(Game, OvBehaviour)
 
 void Game::state(States value) {
     if (value == _state) return;

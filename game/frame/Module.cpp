@@ -1,12 +1,8 @@
 #include "game/frame/Module.h"
 
-#include "engine/content/Reflect.h"
 #include "engine/platform/PrefsStore.h"
 
 namespace Orvel {
-
-void Module::Reflect(es::Reflector<Module>&) {}
-ES_REGISTER_COMPONENT(Module, AResourcesManager)
 
 int Module::GetInt(const std::string& name, int def) const {
     return es::Prefs::Get().GetInt(name, def);

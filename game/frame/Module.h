@@ -16,8 +16,6 @@ public:
         return LoadIterator<T>(path, 0);
     }
 
-    static void Reflect(es::Reflector<Module>& r);
-
 protected:
     int GetInt(const std::string& name, int def) const;
     void SetInt(const std::string& name, int value);

@@ -17,7 +17,6 @@
 namespace Orvel {
 
 void OvBehaviour::Reflect(es::Reflector<OvBehaviour>&) {}
-ES_REGISTER_COMPONENT(OvBehaviour, es::Behaviour)
 
 void OvBehaviour::ResetSlots() {
     GAME = nullptr;

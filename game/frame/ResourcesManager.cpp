@@ -18,7 +18,6 @@ void ResourcesManager::Reflect(es::Reflector<ResourcesManager>& r) {
     r.Field("numberMaps", &ResourcesManager::numberMaps);
     r.Field("numberNewMaps", &ResourcesManager::numberNewMaps);
 }
-ES_REGISTER_COMPONENT(ResourcesManager, AResourcesManager)
 
 void ResourcesManager::Awake() {
     AResourcesManager::Awake();

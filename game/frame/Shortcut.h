@@ -5,9 +5,6 @@
 
 namespace Orvel {
 
-class Shortcut : public OvBehaviour {
-public:
-    static void Reflect(es::Reflector<Shortcut>& r);
-};
+class Shortcut : public OvBehaviour {};
 
 } // namespace Orvel

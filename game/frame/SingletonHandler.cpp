@@ -1,6 +1,5 @@
 #include "game/frame/SingletonHandler.h"
 
-#include "engine/content/Reflect.h"
 #include "engine/core/World.h"
 
 #include <cxxabi.h>
@@ -9,9 +8,6 @@
 #include <memory>
 
 namespace Orvel {
-
-void SingletonHandler::Reflect(es::Reflector<SingletonHandler>&) {}
-ES_REGISTER_COMPONENT(SingletonHandler, OvBehaviour)
 
 std::string SingletonHandler::FullName(const std::type_info& type) {
     int status = 0;

@@ -29,8 +29,6 @@ public:
     // Namespace-qualified name of a type ("Orvel::SkinModule").
     static std::string FullName(const std::type_info& type);
 
-    static void Reflect(es::Reflector<SingletonHandler>& r);
-
 private:
     void AddModule(const std::string& name, es::Component* obj);
     es::Component* GetModule(const std::string& name) const;

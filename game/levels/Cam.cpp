@@ -48,6 +48,4 @@ void Cam::Reflect(es::Reflector<Cam>& r) {
     r.Field("vcam", &Cam::vcam);
 }
 
-ES_REGISTER_COMPONENT(Orvel::Cam, Orvel::OvBehaviour)
-
 } // namespace Orvel

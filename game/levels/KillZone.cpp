@@ -1,6 +1,6 @@
 #include "game/levels/KillZone.h"
 
-#include "engine/content/Reflect.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "game/characters/Character.h"
@@ -20,9 +20,5 @@ void KillZone::Kill(es::GameObject* go) {
     auto* character = go->GetComponent<Character>();
     if (character && !character->IsDead()) character->Die();
 }
-
-void KillZone::Reflect(es::Reflector<KillZone>&) {}
-
-ES_REGISTER_COMPONENT(Orvel::KillZone, Orvel::OvBehaviour)
 
 } // namespace Orvel

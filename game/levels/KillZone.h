@@ -11,8 +11,6 @@ public:
     void OnTriggerEnter(es::Collider* other) override;
     void OnCollisionEnter(const es::Collision& collision) override;
 
-    static void Reflect(es::Reflector<KillZone>& r);
-
 private:
     void Kill(es::GameObject* go);
 };

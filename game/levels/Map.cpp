@@ -22,7 +22,6 @@ void PowerMap::Reflect(es::Reflector<PowerMap>& r) {
     r.Field("powerType", &PowerMap::powerType);
     r.Field("source", &PowerMap::source);
 }
-ES_REGISTER_STRUCT(Orvel::PowerMap)
 
 void Map::Awake() {
     OvBehaviour::Awake();
@@ -137,7 +136,5 @@ void Map::Reflect(es::Reflector<Map>& r) {
     r.Field("tPowerSources", &Map::tPowerSources);
     r.Field("PowerOnMap", &Map::PowerOnMap);
 }
-
-ES_REGISTER_COMPONENT(Orvel::Map, Orvel::OvBehaviour)
 
 } // namespace Orvel

@@ -56,6 +56,4 @@ void SampleMapStep::Reflect(es::Reflector<SampleMapStep>& r) {
     r.Field("stepSystem", &SampleMapStep::stepSystem);
 }
 
-ES_REGISTER_COMPONENT(Orvel::SampleMapStep, Orvel::Map)
-
 } // namespace Orvel

@@ -48,6 +48,4 @@ void Step::Reflect(es::Reflector<Step>& r) {
     r.Field("isCompleted", &Step::isCompleted);
 }
 
-ES_REGISTER_COMPONENT(Orvel::Step, Orvel::OvBehaviour)
-
 } // namespace Orvel

@@ -81,6 +81,4 @@ void StepSystem::Reflect(es::Reflector<StepSystem>& r) {
     r.Message("EndSteps", &StepSystem::EndSteps);
 }
 
-ES_REGISTER_COMPONENT(Orvel::StepSystem, Orvel::OvBehaviour)
-
 } // namespace Orvel

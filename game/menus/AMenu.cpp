@@ -1,14 +1,10 @@
 #include "game/menus/AMenu.h"
 
-#include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OvManager.h"
 
 namespace Orvel {
-
-void AMenu::Reflect(es::Reflector<AMenu>&) {}
-ES_REGISTER_COMPONENT(AMenu, OvBehaviour)
 
 void AMenu::Display() {
     gameObject()->SetActive(true);

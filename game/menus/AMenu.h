@@ -24,8 +24,6 @@ public:
     // Deactivates the menu's own object.
     virtual void Hide();
 
-    static void Reflect(es::Reflector<AMenu>& r);
-
 protected:
     // Asks the services for an interstitial ad (no waiting cover, not forced) and runs `then` when
     // the ad flow completes: at once when no ad is shown, else when it closes.

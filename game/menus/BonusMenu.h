@@ -7,9 +7,6 @@
 
 namespace Orvel {
 
-class BonusMenu : public AMenu {
-public:
-    static void Reflect(es::Reflector<BonusMenu>& r);
-};
+class BonusMenu : public AMenu {};
 
 } // namespace Orvel

@@ -26,7 +26,6 @@ void BtPower::Reflect(es::Reflector<BtPower>& r) {
     r.Field("locker", &BtPower::locker);
     r.Field("tapAgain", &BtPower::tapAgain);
 }
-ES_REGISTER_COMPONENT(BtPower, OvBehaviour)
 
 void BtPower::Awake() {
     OvBehaviour::Awake();

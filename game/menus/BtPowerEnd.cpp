@@ -10,7 +10,6 @@ void BtPowerEnd::Reflect(es::Reflector<BtPowerEnd>& r) {
     r.Field("image", &BtPowerEnd::image);
     r.Field("button", &BtPowerEnd::button);
 }
-ES_REGISTER_COMPONENT(BtPowerEnd, OvBehaviour)
 
 void BtPowerEnd::InitButton(const es::TexturePtr& icon, std::function<void()> a) {
     image->sprite = icon;

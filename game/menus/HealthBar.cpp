@@ -25,7 +25,6 @@ void HealthBar::Reflect(es::Reflector<HealthBar>& r) {
     r.Field("fullColor", &HealthBar::fullColor);
     r.Field("spentColor", &HealthBar::spentColor);
 }
-ES_REGISTER_COMPONENT(HealthBar, OvBehaviour)
 
 void HealthBar::Awake() {
     OvBehaviour::Awake();

@@ -27,7 +27,6 @@ void MenuGame::StructPowerButton::Reflect(es::Reflector<StructPowerButton>& r) {
     r.Field("unlockLevel", &StructPowerButton::unlockLevel);
     r.Field("unlockLevelAB", &StructPowerButton::unlockLevelAB);
 }
-ES_REGISTER_STRUCT(Orvel::MenuGame::StructPowerButton)
 
 void MenuGame::Reflect(es::Reflector<MenuGame>& r) {
     r.Field("bBack", &MenuGame::bBack);
@@ -40,7 +39,6 @@ void MenuGame::Reflect(es::Reflector<MenuGame>& r) {
     r.Field("prefabButtonPowerEnd", &MenuGame::prefabButtonPowerEnd);
     r.Field("allDataButPower", &MenuGame::allDataButPower);
 }
-ES_REGISTER_COMPONENT(MenuGame, AMenu)
 
 void MenuGame::Awake() {
     AMenu::Awake();

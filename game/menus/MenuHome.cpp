@@ -23,7 +23,6 @@ void MenuHome::Reflect(es::Reflector<MenuHome>& r) {
     r.Field("bUpgradeMenu", &MenuHome::bUpgradeMenu);
     r.Field("tLevel", &MenuHome::tLevel);
 }
-ES_REGISTER_COMPONENT(MenuHome, AMenu)
 
 void MenuHome::Awake() {
     AMenu::Awake();

@@ -9,7 +9,6 @@ namespace Orvel {
 void MenuLose::Reflect(es::Reflector<MenuLose>& r) {
     r.Field("bRetry", &MenuLose::bRetry);
 }
-ES_REGISTER_COMPONENT(MenuLose, AMenu)
 
 void MenuLose::Awake() {
     AMenu::Awake();

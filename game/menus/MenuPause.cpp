@@ -17,7 +17,6 @@ void MenuPause::Reflect(es::Reflector<MenuPause>& r) {
     r.Field("bSound", &MenuPause::bSound);
     r.Field("tSound", &MenuPause::tSound);
 }
-ES_REGISTER_COMPONENT(MenuPause, AMenu)
 
 void MenuPause::Awake() {
     AMenu::Awake();

@@ -12,7 +12,6 @@ void MenuUpgrade::Reflect(es::Reflector<MenuUpgrade>& r) {
     r.Field("bBack", &MenuUpgrade::bBack);
     r.Field("content", &MenuUpgrade::content);
 }
-ES_REGISTER_COMPONENT(MenuUpgrade, AMenu)
 
 void MenuUpgrade::Awake() {
     AMenu::Awake();

@@ -19,7 +19,6 @@ void MenuWin::UnlockData::Reflect(es::Reflector<UnlockData>& r) {
     r.Field("needLvl", &UnlockData::needLvl);
     r.Field("color", &UnlockData::color);
 }
-ES_REGISTER_STRUCT(Orvel::MenuWin::UnlockData)
 
 void MenuWin::Reflect(es::Reflector<MenuWin>& r) {
     r.Field("bNext", &MenuWin::bNext);
@@ -30,7 +29,6 @@ void MenuWin::Reflect(es::Reflector<MenuWin>& r) {
     r.Field("MenuUnlock", &MenuWin::MenuUnlock);
     r.Field("data", &MenuWin::data);
 }
-ES_REGISTER_COMPONENT(MenuWin, AMenu)
 
 void MenuWin::Awake() {
     AMenu::Awake();

@@ -12,7 +12,6 @@ void PowerUiSpot::Reflect(es::Reflector<PowerUiSpot>& r) {
     r.Field("_imagePower", &PowerUiSpot::_imagePower);
     r.Field("type", &PowerUiSpot::type);
 }
-ES_REGISTER_COMPONENT(PowerUiSpot, OvBehaviour)
 
 void PowerUiSpot::Init(const es::TexturePtr& image, PowerType t) {
     _imagePower->sprite = image;

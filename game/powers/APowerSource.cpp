@@ -112,6 +112,4 @@ void APowerSource::Reflect(es::Reflector<APowerSource>& r) {
     r.Field("givenAmmos", &APowerSource::givenAmmos);
 }
 
-ES_REGISTER_COMPONENT(APowerSource, OvBehaviour)
-
 } // namespace Orvel

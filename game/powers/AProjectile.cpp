@@ -18,6 +18,4 @@ void AProjectile::Reflect(es::Reflector<AProjectile>& r) {
     r.Field("fireRate", &AProjectile::fireRate);
 }
 
-ES_REGISTER_COMPONENT(AProjectile, OvBehaviour)
-
 } // namespace Orvel

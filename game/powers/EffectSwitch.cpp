@@ -23,7 +23,5 @@ void EffectSwitch::Reflect(es::Reflector<EffectSwitch>& r) {
 }
 
 using StructEffect = EffectSwitch::StructEffect;
-ES_REGISTER_STRUCT(StructEffect)
-ES_REGISTER_COMPONENT(EffectSwitch, OvBehaviour)
 
 } // namespace Orvel

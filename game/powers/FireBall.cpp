@@ -55,6 +55,4 @@ void FireBall::Reflect(es::Reflector<FireBall>& r) {
     r.Field("pfFxExtinguish", &FireBall::pfFxExtinguish);
 }
 
-ES_REGISTER_COMPONENT(FireBall, AProjectile)
-
 } // namespace Orvel

@@ -160,6 +160,4 @@ void PowerManager::PlayerToNoElement() {
 
 void PowerManager::Reflect(es::Reflector<PowerManager>&) {}
 
-ES_REGISTER_COMPONENT(PowerManager, OvBehaviour)
-
 } // namespace Orvel

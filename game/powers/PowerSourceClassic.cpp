@@ -75,6 +75,4 @@ void PowerSourceClassic::Reflect(es::Reflector<PowerSourceClassic>& r) {
     r.Field("onUseAnimation", &PowerSourceClassic::onUseAnimation);
 }
 
-ES_REGISTER_COMPONENT(PowerSourceClassic, APowerSource)
-
 } // namespace Orvel

@@ -45,6 +45,4 @@ void ReloadAnimation::Reflect(es::Reflector<ReloadAnimation>& r) {
     r.Field("pfNewFxReload", &ReloadAnimation::pfNewFxReload);
 }
 
-ES_REGISTER_COMPONENT(ReloadAnimation, OvBehaviour)
-
 } // namespace Orvel

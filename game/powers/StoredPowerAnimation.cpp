@@ -22,6 +22,4 @@ void StoredPowerAnimation::Reflect(es::Reflector<StoredPowerAnimation>& r) {
     r.Field("pfFxStored", &StoredPowerAnimation::pfFxStored);
 }
 
-ES_REGISTER_COMPONENT(StoredPowerAnimation, OvBehaviour)
-
 } // namespace Orvel

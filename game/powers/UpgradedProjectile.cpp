@@ -19,6 +19,4 @@ void UpgradedProjectile::Reflect(es::Reflector<UpgradedProjectile>& r) {
     r.Field("abUpgradeStepsProjectiles", &UpgradedProjectile::abUpgradeStepsProjectiles);
 }
 
-ES_REGISTER_COMPONENT(UpgradedProjectile, OvBehaviour)
-
 } // namespace Orvel

@@ -15,7 +15,6 @@ void AdOverlay::Reflect(es::Reflector<AdOverlay>& r) {
     r.Field("tCountdown", &AdOverlay::tCountdown);
     r.Field("bClose", &AdOverlay::bClose);
 }
-ES_REGISTER_COMPONENT(AdOverlay, es::Behaviour)
 
 namespace {
 void Activate(es::Component* c, bool on) {

@@ -18,7 +18,6 @@ namespace Orvel::Ambit {
 void AdsManager::Reflect(es::Reflector<AdsManager>& r) {
     r.Field("prefabOverlay", &AdsManager::prefabOverlay);
 }
-ES_REGISTER_COMPONENT(AdsManager, OvBehaviour)
 
 namespace {
 const OvConfig& Config() {

@@ -18,7 +18,6 @@
 namespace Orvel::Ambit {
 
 void AnalyticsManager::Reflect(es::Reflector<AnalyticsManager>&) {}
-ES_REGISTER_COMPONENT(AnalyticsManager, OvBehaviour)
 
 int AnalyticsManager::Average(int64_t frames, double seconds) {
     if (seconds <= 0 || frames <= 0) return 0;

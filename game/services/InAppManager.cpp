@@ -14,7 +14,6 @@ namespace Orvel::Ambit {
 void InAppManager::Reflect(es::Reflector<InAppManager>& r) {
     r.Field("prefabConfirm", &InAppManager::prefabConfirm);
 }
-ES_REGISTER_COMPONENT(InAppManager, OvBehaviour)
 
 void InAppManager::Awake() {
     OvBehaviour::Awake();

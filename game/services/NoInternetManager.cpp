@@ -14,7 +14,6 @@ namespace Orvel::Ambit {
 void NoInternetManager::Reflect(es::Reflector<NoInternetManager>& r) {
     r.Field("prefabPanel", &NoInternetManager::prefabPanel);
 }
-ES_REGISTER_COMPONENT(NoInternetManager, OvBehaviour)
 
 void NoInternetManager::Awake() {
     OvBehaviour::Awake();

@@ -14,6 +14,5 @@ void OvConfig::Reflect(es::Reflector<OvConfig>& r) {
     r.Field("internetCheckInterval", &OvConfig::internetCheckInterval);
     r.Field("analyticsMaxBytes", &OvConfig::analyticsMaxBytes);
 }
-ES_REGISTER_STRUCT(OvConfig)
 
 } // namespace Orvel::Ambit

@@ -5,6 +5,5 @@
 namespace Orvel::Ambit {
 
 void OvDataManager::Reflect(es::Reflector<OvDataManager>&) {}
-ES_REGISTER_COMPONENT(OvDataManager, ADataManager)
 
 } // namespace Orvel::Ambit

@@ -13,11 +13,11 @@
 
 namespace Orvel::Ambit {
 
-void OvManager::Reflect(es::Reflector<OvManager>& r) { r.Field("configPath", &OvManager::configPath); }
-ES_REGISTER_COMPONENT(OvManager, AResourcesManager)
+void OvManager::Reflect(es::Reflector<OvManager>& r) {
+    r.Field("configPath", &OvManager::configPath);
+}
 
-template <class T>
-void OvManager::Attach(es::Ref<T>& slot) {
+template <class T> void OvManager::Attach(es::Ref<T>& slot) {
     if (!slot) slot = GetComponentInChildren<T>(true);
     if (!slot) slot = gameObject()->AddComponent<T>();
 }
@@ -47,6 +47,8 @@ void OvManager::OnGameStarted(int level) {
     analyticsManager->OnGameStarted(level);
 }
 
-void OvManager::OnGameFinished(bool levelComplete, int score) { analyticsManager->OnGameFinished(levelComplete, score); }
+void OvManager::OnGameFinished(bool levelComplete, int score) {
+    analyticsManager->OnGameFinished(levelComplete, score);
+}
 
 } // namespace Orvel::Ambit

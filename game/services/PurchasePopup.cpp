@@ -10,7 +10,6 @@ void PurchasePopup::Reflect(es::Reflector<PurchasePopup>& r) {
     r.Field("bConfirm", &PurchasePopup::bConfirm);
     r.Field("bCancel", &PurchasePopup::bCancel);
 }
-ES_REGISTER_COMPONENT(PurchasePopup, es::Behaviour)
 
 void PurchasePopup::Show(bool shown) {
     if (gameObject()->activeSelf() != shown) gameObject()->SetActive(shown);

@@ -14,7 +14,6 @@ namespace Orvel::Ambit {
 void SettingManager::Reflect(es::Reflector<SettingManager>& r) {
     r.Field("prefabPopup", &SettingManager::prefabPopup);
 }
-ES_REGISTER_COMPONENT(SettingManager, OvBehaviour)
 
 void SettingManager::Awake() {
     OvBehaviour::Awake();

@@ -17,7 +17,6 @@ void SettingPopup::Reflect(es::Reflector<SettingPopup>& r) {
     r.Field("onColor", &SettingPopup::onColor);
     r.Field("offColor", &SettingPopup::offColor);
 }
-ES_REGISTER_COMPONENT(SettingPopup, es::Behaviour)
 
 namespace {
 void Switch(es::ui::Button* button, es::ui::Text* label, bool on, es::Color onColor, es::Color offColor) {

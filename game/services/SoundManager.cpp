@@ -13,7 +13,6 @@
 namespace Orvel::Ambit {
 
 void SoundManager::Reflect(es::Reflector<SoundManager>&) {}
-ES_REGISTER_COMPONENT(SoundManager, AResourcesManager)
 
 void SoundManager::Awake() {
     AResourcesManager::Awake();

@@ -9,7 +9,6 @@
 namespace Orvel::Ambit {
 
 void VibrationManager::Reflect(es::Reflector<VibrationManager>&) {}
-ES_REGISTER_COMPONENT(VibrationManager, OvBehaviour)
 
 void VibrationManager::Impact(Strength strength, float delta, const std::string& key) {
     OvManager* root = OvManager::instance.Get();

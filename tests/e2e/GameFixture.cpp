@@ -8,6 +8,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/GameRegistration.h"
 #include "game/frame/GameSetup.h"
 
 namespace e2e {
@@ -28,6 +29,7 @@ void GameFixture::Start(bool pictures, int width, int height) {
         {.screenWidth = app->PixelWidth(), .screenHeight = app->PixelHeight(), .startLevel = startLevel});
     tw = std::make_unique<es::TestWorld>();
     es::Random::InitState(seed);
+    Orvel::RegisterGameTypes();
     tw->world.Service<es::RenderSystem>();
     tw->world.Service<es::ui::UiRenderer>().SetRenderer(renderer->IsNull() ? nullptr : &renderer->ui());
     tw->world.Service<es::Input>().SetScreenSize(app->PixelWidth(), app->PixelHeight());

@@ -25,7 +25,6 @@ public:
         r.Message("Footstep", &EventReceiver::Footstep);
     }
 };
-ES_REGISTER_COMPONENT(EventReceiver, es::Behaviour)
 
 std::string Corner(float x, float y) {
     return R"({"length": 1, "loop": true, "tracks": [{"path": "Body", "property": "position",
@@ -92,6 +91,7 @@ struct AnimatorFixture : ::testing::Test {
     EventReceiver* receiver = nullptr;
 
     void SetUp() override {
+        RegisterComponent<EventReceiver, Behaviour>("EventReceiver");
         Resources::ClearCache();
         hero = tw.Create("Hero");
         receiver = hero->AddComponent<EventReceiver>();

@@ -1,6 +1,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/Reflect.h"
 #include "engine/content/Template.h"
+#include "engine/registration/EngineRegistration.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +45,11 @@ public:
         r.Field("tint", &Linker::tint);
     }
 };
-ES_REGISTER_ROOT_COMPONENT(Linker)
 } // namespace
 
 TEST(Content, CloningRemapsInnerReferencesAndKeepsOuterOnes) {
     TestWorld tw;
+    RegisterRootComponent<Linker>("Linker");
     auto tpl = Template::FromJson(R"({"name": "Root", "children": [{"name": "Hand", "id": "hand"}],
         "components": [{"type": "Linker", "inner": {"id": "hand"}, "numbers": [1, 2], "tint": "#ff000080"}]})",
                                   "t.prefab.json");
@@ -69,6 +70,7 @@ TEST(Content, CloningRemapsInnerReferencesAndKeepsOuterOnes) {
 
 TEST(Content, ReferenceAndTypeErrorsNameWhatWasExpected) {
     TestWorld tw;
+    RegisterRootComponent<Linker>("Linker");
     struct Case {
         const char* json;
         const char* pointer;
@@ -104,10 +106,63 @@ TEST(Content, ResourcePathsStayInsideTheRoot) {
 
 TEST(Content, SceneRootsAllExistBeforeTheFirstAwake) {
     TestWorld tw;
+    RegisterRootComponent<Linker>("Linker");
     tw.LoadSceneJson(
         R"({"roots": [{"name": "A", "components": [{"type": "Linker", "outer": {"ref": "B/Child"}}]},
                                     {"name": "B", "children": [{"name": "Child"}]}]})");
     ASSERT_EQ(tw.world.Roots().size(), 2u);
     auto* l = tw.world.Roots()[0]->GetComponent<Linker>();
     EXPECT_EQ(l->outer.Get(), tw.world.Roots()[1]->transform()->Find("Child"));
+}
+
+namespace {
+// A component that no registration function knows until the test registers it.
+class LateArrival : public Behaviour {
+public:
+    int count = 0;
+    static void Reflect(Reflector<LateArrival>& r) { r.Field("count", &LateArrival::count); }
+};
+// Nothing to reflect: no Reflect function at all.
+class Plain : public Behaviour {};
+} // namespace
+
+TEST(Registration, AnUnregisteredTypeIsAContentErrorUntilItIsRegistered) {
+    TestWorld tw;
+    const char* json = R"({"name": "a", "components": [{"type": "LateArrival", "count": 4}]})";
+    try {
+        Template::FromJson(json, "late.prefab.json");
+        ADD_FAILURE() << "an unregistered type was loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.file, "late.prefab.json");
+        EXPECT_EQ(e.jsonPath, "/components/0/type");
+        EXPECT_NE(std::string(e.what()).find("\"LateArrival\" is not registered"), std::string::npos)
+            << e.what();
+    }
+    RegisterComponent<LateArrival, Behaviour>("LateArrival");
+    auto tpl = Template::FromJson(json, "late.prefab.json");
+    ASSERT_NE(tpl->Get<LateArrival>(), nullptr);
+    EXPECT_EQ(tpl->Get<LateArrival>()->count, 4);
+}
+
+TEST(Registration, RegisteringAgainChangesNothingAndATakenNameIsRefused) {
+    TestWorld tw; // the engine's types are registered
+    RegisterRootComponent<Linker>("Linker");
+    RegisterComponent<Plain, Behaviour>("Plain");
+    auto before = TypeRegistry::All();
+    const TypeInfo* box = TypeRegistry::Find("BoxCollider");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->base, nullptr);
+
+    RegisterEngineTypes();
+    RegisterRootComponent<Linker>("Linker");
+    RegisterComponent<Plain, Behaviour>("Plain");
+    EXPECT_EQ(TypeRegistry::All(), before);
+    EXPECT_EQ(box->base, TypeRegistry::Find("Collider"));
+    EXPECT_EQ(tw.LogCount("registered as"), 0);
+    EXPECT_TRUE(TypeRegistry::Find("Plain")->OwnFields().empty());
+
+    RegisterComponent<Plain, Behaviour>("Linker");
+    EXPECT_TRUE(tw.LogContains("two component types are registered as 'Linker'"));
+    EXPECT_EQ(TypeRegistry::Find("Linker"), &TypeOf<Linker>());
+    EXPECT_EQ(TypeOf<Plain>().name, "Plain");
 }

@@ -30,7 +30,6 @@ public:
     void OnDestroy() override { calls.push_back(tagName + ".OnDestroy"); }
     static void Reflect(Reflector<Probe>& r) { r.Field("tagName", &Probe::tagName); }
 };
-ES_REGISTER_ROOT_COMPONENT(Probe)
 
 // Spawns a Probe child during Update, once.
 class Spawner : public Behaviour {
@@ -49,6 +48,7 @@ public:
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterRootComponent<Probe>("Probe");
         calls.clear();
         nextTag = "p";
     }

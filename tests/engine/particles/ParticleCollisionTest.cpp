@@ -34,6 +34,7 @@ struct Scene {
 
     // Ten particles fly along +z at 10 units/s towards a wall 3 units away on `wallLayer`.
     explicit Scene(const char* wallLayer, float lifetimeLoss = 1) {
+        RegisterComponent<NoticeCounter, Behaviour>("NoticeCounter");
         wall = tw.Create("Wall");
         wall->layer = LayerMask::NameToLayer(wallLayer);
         wall->transform()->position({0, 0, 3});
@@ -60,8 +61,6 @@ struct Scene {
 };
 
 } // namespace
-
-ES_REGISTER_COMPONENT(NoticeCounter, es::Behaviour)
 
 TEST(ParticleCollision, HitsOnAMaskedLayerReachBothSidesOncePerFrame) {
     Scene s("Enemy");

@@ -10,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/RenderRegistration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -51,6 +52,7 @@ TEST(MeshRendererMaterial, MaterialIsCopiedOnFirstUseAndLeavesTheSharedAssetAlon
 class RenderContent : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterRenderTypes();
         root = fs::temp_directory_path() / ("es_render_content_test_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "Meshes");

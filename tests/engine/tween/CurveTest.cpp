@@ -48,7 +48,6 @@ public:
         r.Field("loops", &CurveHolder::loops);
     }
 };
-ES_REGISTER_COMPONENT(CurveHolder, es::Behaviour)
 
 struct TempResources {
     std::filesystem::path root =
@@ -61,6 +60,7 @@ struct TempResources {
 
 TEST(AnimationCurve, LoadsAsAFieldAndAsAnAsset) {
     TestWorld tw;
+    RegisterComponent<CurveHolder, Behaviour>("CurveHolder");
     tw.LoadSceneJson(R"({"roots": [{"name": "H", "components": [
         {"type": "CurveHolder", "curve": {"keys": [[0,0,0,2],[0.5,1,0,0],[1,0,-2,0]]},
          "ease": "InOutFlash", "loops": "Yoyo"}]}]})");

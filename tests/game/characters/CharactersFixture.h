@@ -4,6 +4,7 @@
 // animator, and one limb with its own body and a mesh renderer).
 #pragma once
 
+#include "game/GameRegistration.h"
 #include "game/characters/ACharacterController.h"
 #include "game/characters/AggroSystem.h"
 #include "game/characters/AnimationSound.h"
@@ -36,6 +37,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/TestWorld.h"
 
+#include "tests/game/characters/TestPowers.h"
 #include "tests/game/common/FrameScene.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,8 @@ protected:
         store = es::PrefsStore::Open(":memory:");
         es::Prefs::Use(store.get());
         tw = std::make_unique<es::TestWorld>();
+        RegisterGameTypes();
+        chars_test::RegisterTestPowers();
         tw->LoadSceneJson(FRAME_SCENE);
         game = tw->world.FindObjectOfType<Game>(true);
         player = tw->world.FindObjectOfType<Player>(true);

@@ -1,13 +1,12 @@
 #include "TestPowers.h"
 
-#include "engine/content/Reflect.h"
+#include "engine/core/TypeInfo.h"
 
 namespace chars_test {
 
-void CountingSource::Reflect(es::Reflector<CountingSource>&) {}
-ES_REGISTER_COMPONENT(CountingSource, Orvel::APowerSource)
-
-void TestProjectile::Reflect(es::Reflector<TestProjectile>&) {}
-ES_REGISTER_COMPONENT(TestProjectile, Orvel::AProjectile)
+void RegisterTestPowers() {
+    es::RegisterComponent<CountingSource, Orvel::APowerSource>("CountingSource");
+    es::RegisterComponent<TestProjectile, Orvel::AProjectile>("TestProjectile");
+}
 
 } // namespace chars_test

@@ -13,12 +13,11 @@ public:
         APowerSource::OnUse(by);
         ++uses;
     }
-    static void Reflect(es::Reflector<CountingSource>& r);
 };
 
-class TestProjectile : public Orvel::AProjectile {
-public:
-    static void Reflect(es::Reflector<TestProjectile>& r);
-};
+class TestProjectile : public Orvel::AProjectile {};
+
+// Registers the two types above (the figures' fixture does, before each test).
+void RegisterTestPowers();
 
 } // namespace chars_test

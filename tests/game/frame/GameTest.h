@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/testing/TestWorld.h"
+#include "game/GameRegistration.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/OvBehaviour.h"
 
@@ -54,6 +55,7 @@ protected:
         es::Time::timeScale = 1;
         GameSetup({.dataDirectory = (dir / "data").string()});
         tw = std::make_unique<es::TestWorld>(resources.string());
+        RegisterGameTypes();
     }
 
     void TearDown() override {

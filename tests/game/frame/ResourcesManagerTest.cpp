@@ -21,12 +21,12 @@ struct JsonProbe {
         r.Field("label", &JsonProbe::label);
     }
 };
-ES_REGISTER_STRUCT(JsonProbe)
 
 class ResourcesManagerTest : public test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        es::RegisterStruct<JsonProbe>("JsonProbe");
         data = tw->Create("DataManager")->AddComponent<DataManager>();
     }
     ResourcesManager* Catalogue(int numberNewMaps, int ignoreFirstMapRandom) {

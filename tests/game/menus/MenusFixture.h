@@ -15,6 +15,7 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/GameRegistration.h"
 #include "game/characters/AggroSystem.h"
 #include "game/characters/CharacterController.h"
 #include "game/characters/Player.h"
@@ -82,6 +83,7 @@ protected:
     void Begin(int level = 1) {
         SetLevel(level);
         tw = std::make_unique<es::TestWorld>();
+        RegisterGameTypes();
         tw->LoadSceneJson(SCENE);
         game = tw->world.FindObjectOfType<Game>(true);
         player = tw->world.FindObjectOfType<Player>(true);

@@ -27,6 +27,7 @@ protected:
     es::Transform* level = nullptr;
 
     void SetUp() override {
+        RegisterGameTypes();
         OvBehaviour::ResetSlots();
         tw.LoadSceneJson(PLAY_SCENE);
         game = tw.world.FindObjectOfType<Game>(true);

@@ -11,6 +11,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/Outline.h"
 #include "engine/testing/TestWorld.h"
+#include "game/GameRegistration.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCharacter.h"
 #include "game/frame/Game.h"
@@ -68,6 +69,7 @@ protected:
     std::vector<std::shared_ptr<es::Template>> templates; // kept alive for the test
 
     void SetUp() override {
+        Orvel::RegisterGameTypes();
         Orvel::OvBehaviour::ResetSlots();
         tw.LoadSceneJson(SCENE);
         game = tw.world.FindObjectOfType<Orvel::Game>(true);

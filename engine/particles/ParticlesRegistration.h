@@ -1,0 +1,9 @@
+// Registers the component and struct types of the particles module with the type registry, so content can
+// name them. Calling it again changes nothing.
+#pragma once
+
+namespace es {
+
+void RegisterParticlesTypes();
+
+} // namespace es
