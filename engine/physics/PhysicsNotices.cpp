@@ -14,6 +14,8 @@ using namespace physics_detail;
 namespace {
 
 constexpr float TOUCH_DISTANCE = 0.01f; // metres
+// The notices that carry contact points.
+constexpr uint32_t POINT_HOOKS = HOOK_COLLISION_ENTER | HOOK_COLLISION_STAY;
 
 ColliderNode* NodeOf(const btCollisionObject* o, int childIndex) {
     auto* x = static_cast<Proxy*>(o->getUserPointer());
@@ -29,6 +31,12 @@ Vec3 VelocityOf(const ColliderNode* n) {
     if (!n || !n->body) return Vec3(0);
     if (n->body->kinematic) return FromBt(n->body->rb->getLinearVelocity());
     return n->body->preVelocity;
+}
+
+// The user pointer of the Bullet object a collider collides through.
+const Proxy* ObjectProxy(const ColliderNode& n) {
+    if (n.object) return &n.proxy;
+    return n.body && n.childIndex >= 0 ? &n.body->proxy : nullptr;
 }
 
 bool IsDynamic(const ColliderNode* n) {
@@ -95,6 +103,16 @@ uint32_t PhysicsWorld::Impl::ListenersOf(ColliderNode& n) const {
     return n.listening;
 }
 
+bool PhysicsWorld::Impl::Unread(const Proxy* x) const {
+    if (!carryPairs || !x) return false;
+    if (ColliderNode* n = x->single) // a static collider, or a trigger riding on a body (never asleep)
+        return !n->body && !n->awake && !(ListenersOf(*n) & POINT_HOOKS);
+    if (!x->body || !x->body->still) return false;
+    for (ColliderNode* c : x->body->children)
+        if (ListenersOf(*c) & POINT_HOOKS) return false;
+    return true;
+}
+
 void PhysicsWorld::Impl::DropPairsOf(uint64_t serial, bool deliverExit) {
     for (size_t i = 0; i < pairs.size();) {
         PairState& p = pairs[i];
@@ -120,10 +138,17 @@ void PhysicsWorld::Impl::DropPairsOf(uint64_t serial, bool deliverExit) {
 }
 
 void PhysicsWorld::Impl::CollectNotices() {
+    // Bullet leaves the manifold of two sleeping objects as it was, so what was read from it
+    // before still holds, unless objects came or went since (their manifolds with them).
+    carryPairs = !objectsChanged;
+    objectsChanged = false;
     raw.clear();
     int nm = dispatcher->getNumManifolds();
     for (int i = 0; i < nm; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (Unread(static_cast<const Proxy*>(m->getBody0()->getUserPointer())) &&
+            Unread(static_cast<const Proxy*>(m->getBody1()->getUserPointer())))
+            continue; // its pairs are carried over below
         ColliderNode *last0 = nullptr, *last1 = nullptr;
         bool pointsRead = true;
         for (int c = 0; c < m->getNumContacts(); ++c) {
@@ -137,8 +162,8 @@ void PhysicsWorld::Impl::CollectNotices() {
                 last1 = n1;
                 // Contact points reach only collision enter and stay listeners; a pair without
                 // one needs a single contact to be known as touching.
-                const uint32_t hooks = HOOK_COLLISION_ENTER | HOOK_COLLISION_STAY;
-                pointsRead = !n0->trigger && !n1->trigger && ((ListenersOf(*n0) | ListenersOf(*n1)) & hooks);
+                pointsRead =
+                    !n0->trigger && !n1->trigger && ((ListenersOf(*n0) | ListenersOf(*n1)) & POINT_HOOKS);
             } else if (!pointsRead) {
                 continue;
             }
@@ -217,14 +242,24 @@ void PhysicsWorld::Impl::CollectNotices() {
         bool havePrev = pi < pairs.size();
         bool prevFirst = havePrev && (!haveGroup || Less(pairs[pi].a, pairs[pi].b, raw[k].a, raw[k].b));
         if (prevFirst) {
-            // Stopped touching.
             PairState& p = pairs[pi++];
             Collider* ca = p.ra.Get();
             Collider* cb = p.rb.Get();
+            ColliderNode* na = ca ? Access::Node(*ca) : nullptr;
+            ColliderNode* nb = cb ? Access::Node(*cb) : nullptr;
+            if (na && nb && Unread(ObjectProxy(*na)) && Unread(ObjectProxy(*nb))) {
+                // Slept through the step, its manifold skipped above: still touching.
+                NoticeKind kind = p.trigger ? NoticeKind::TriggerStay : NoticeKind::CollisionStay;
+                emit(kind, na, nb, 0, 0, true);
+                emit(kind, nb, na, 0, 0, false);
+                nextPairs.push_back(std::move(p));
+                continue;
+            }
+            // Stopped touching.
             NoticeKind kind = p.trigger ? NoticeKind::TriggerExit : NoticeKind::CollisionExit;
-            if (ca && cb && Access::Node(*ca) && Access::Node(*cb)) {
-                emit(kind, Access::Node(*ca), Access::Node(*cb), 0, 0, true);
-                emit(kind, Access::Node(*cb), Access::Node(*ca), 0, 0, false);
+            if (na && nb) {
+                emit(kind, na, nb, 0, 0, true);
+                emit(kind, nb, na, 0, 0, false);
             }
             continue;
         }
@@ -246,6 +281,7 @@ void PhysicsWorld::Impl::CollectNotices() {
         k = to;
     }
     pairs.swap(nextPairs);
+    carryPairs = false;
 }
 
 void PhysicsWorld::Impl::DeliverNotices() {
