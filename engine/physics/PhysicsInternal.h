@@ -46,6 +46,9 @@ struct ColliderNode;
 struct Proxy {
     BodyNode* body = nullptr;
     ColliderNode* single = nullptr;
+    // Impl::Unread as found in the step `unreadStep`.
+    int unreadStep = 0;
+    bool unread = false;
 };
 
 struct ColliderNode {
@@ -163,6 +166,7 @@ struct RawContact {
 struct PairState {
     uint64_t a, b;
     Ref<Collider> ra, rb;
+    ColliderNode *na, *nb; // live as long as the pair: removing a collider drops its pairs first
     bool trigger;
 };
 
@@ -270,7 +274,11 @@ struct PhysicsWorld::Impl {
     uint32_t ListenersOf(physics_detail::ColliderNode& n) const;
     // Whether the pairs on this Bullet object may be carried over without reading its manifolds: it
     // slept through the step (so no narrow phase touched them) and no collider on it wants contact points.
-    bool Unread(const physics_detail::Proxy* x) const;
+    bool Unread(physics_detail::Proxy* x) const {
+        if (!carryPairs || !x) return false;
+        return x->unreadStep == steps ? x->unread : FindUnread(x);
+    }
+    bool FindUnread(physics_detail::Proxy* x) const; // works Unread out and keeps it for the step
     void MarkJointsOf(physics_detail::BodyNode* n, bool bodyGone);
     btTransform BodyObjectFrame(const physics_detail::BodyNode& n) const; // from the Bullet body
     btTransform ColliderWorld(const physics_detail::ColliderNode& n) const;

@@ -34,7 +34,7 @@ Vec3 VelocityOf(const ColliderNode* n) {
 }
 
 // The user pointer of the Bullet object a collider collides through.
-const Proxy* ObjectProxy(const ColliderNode& n) {
+Proxy* ObjectProxy(ColliderNode& n) {
     if (n.object) return &n.proxy;
     return n.body && n.childIndex >= 0 ? &n.body->proxy : nullptr;
 }
@@ -103,13 +103,17 @@ uint32_t PhysicsWorld::Impl::ListenersOf(ColliderNode& n) const {
     return n.listening;
 }
 
-bool PhysicsWorld::Impl::Unread(const Proxy* x) const {
-    if (!carryPairs || !x) return false;
-    if (ColliderNode* n = x->single) // a static collider, or a trigger riding on a body (never asleep)
-        return !n->body && !n->awake && !(ListenersOf(*n) & POINT_HOOKS);
+bool PhysicsWorld::Impl::FindUnread(Proxy* x) const {
+    x->unreadStep = steps;
+    x->unread = false;
+    if (ColliderNode* n = x->single) { // a static collider, or a trigger riding on a body (never asleep)
+        x->unread = !n->body && !n->awake && !(ListenersOf(*n) & POINT_HOOKS);
+        return x->unread;
+    }
     if (!x->body || !x->body->still) return false;
     for (ColliderNode* c : x->body->children)
         if (ListenersOf(*c) & POINT_HOOKS) return false;
+    x->unread = true;
     return true;
 }
 
@@ -146,8 +150,8 @@ void PhysicsWorld::Impl::CollectNotices() {
     int nm = dispatcher->getNumManifolds();
     for (int i = 0; i < nm; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        if (Unread(static_cast<const Proxy*>(m->getBody0()->getUserPointer())) &&
-            Unread(static_cast<const Proxy*>(m->getBody1()->getUserPointer())))
+        if (Unread(static_cast<Proxy*>(m->getBody0()->getUserPointer())) &&
+            Unread(static_cast<Proxy*>(m->getBody1()->getUserPointer())))
             continue; // its pairs are carried over below
         ColliderNode *last0 = nullptr, *last1 = nullptr;
         bool pointsRead = true;
@@ -200,10 +204,8 @@ void PhysicsWorld::Impl::CollectNotices() {
     pendingExits.clear();
     nextPairs.clear();
 
-    // Builds a notice only for a side that some component listens to.
-    auto emit = [&](NoticeKind kind, ColliderNode* self, ColliderNode* other, size_t from, size_t to,
-                    bool selfIsA) {
-        if (!(ListenersOf(*self) & HookOf(kind))) return;
+    auto build = [&](NoticeKind kind, ColliderNode* self, ColliderNode* other, size_t from, size_t to,
+                     bool selfIsA) {
         Notice n{kind,
                  self->ref,
                  other->ref,
@@ -231,6 +233,11 @@ void PhysicsWorld::Impl::CollectNotices() {
         }
         notices.push_back(n);
     };
+    // Builds a notice only for a side that some component listens to.
+    auto emit = [&](NoticeKind kind, ColliderNode* self, ColliderNode* other, size_t from, size_t to,
+                    bool selfIsA) {
+        if (ListenersOf(*self) & HookOf(kind)) build(kind, self, other, from, to, selfIsA);
+    };
 
     size_t pi = 0;
     size_t k = 0;
@@ -243,19 +250,19 @@ void PhysicsWorld::Impl::CollectNotices() {
         bool prevFirst = havePrev && (!haveGroup || Less(pairs[pi].a, pairs[pi].b, raw[k].a, raw[k].b));
         if (prevFirst) {
             PairState& p = pairs[pi++];
-            Collider* ca = p.ra.Get();
-            Collider* cb = p.rb.Get();
-            ColliderNode* na = ca ? Access::Node(*ca) : nullptr;
-            ColliderNode* nb = cb ? Access::Node(*cb) : nullptr;
-            if (na && nb && Unread(ObjectProxy(*na)) && Unread(ObjectProxy(*nb))) {
+            if (Unread(ObjectProxy(*p.na)) && Unread(ObjectProxy(*p.nb))) {
                 // Slept through the step, its manifold skipped above: still touching.
                 NoticeKind kind = p.trigger ? NoticeKind::TriggerStay : NoticeKind::CollisionStay;
-                emit(kind, na, nb, 0, 0, true);
-                emit(kind, nb, na, 0, 0, false);
+                emit(kind, p.na, p.nb, 0, 0, true);
+                emit(kind, p.nb, p.na, 0, 0, false);
                 nextPairs.push_back(std::move(p));
                 continue;
             }
             // Stopped touching.
+            Collider* ca = p.ra.Get();
+            Collider* cb = p.rb.Get();
+            ColliderNode* na = ca ? Access::Node(*ca) : nullptr;
+            ColliderNode* nb = cb ? Access::Node(*cb) : nullptr;
             NoticeKind kind = p.trigger ? NoticeKind::TriggerExit : NoticeKind::CollisionExit;
             if (na && nb) {
                 emit(kind, na, nb, 0, 0, true);
@@ -277,7 +284,7 @@ void PhysicsWorld::Impl::CollectNotices() {
                                   : (same ? NoticeKind::CollisionStay : NoticeKind::CollisionEnter);
         emit(kind, na, nb, k, to, true);
         emit(kind, nb, na, k, to, false);
-        nextPairs.push_back({raw[k].a, raw[k].b, na->ref, nb->ref, trigger});
+        nextPairs.push_back({raw[k].a, raw[k].b, na->ref, nb->ref, na, nb, trigger});
         k = to;
     }
     pairs.swap(nextPairs);
