@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace es::physics_detail {
@@ -45,6 +46,9 @@ struct ColliderNode;
 struct Proxy {
     BodyNode* body = nullptr;
     ColliderNode* single = nullptr;
+    // Impl::Unread as found in the step `unreadStep`.
+    int unreadStep = 0;
+    bool unread = false;
 };
 
 struct ColliderNode {
@@ -96,6 +100,7 @@ struct BodyNode {
     bool compoundDirty = true;
     bool bare = false;   // collides with its one collider's shape instead of the compound
     bool moved = false;  // kinematic body moved by MovePosition this step
+    bool still = false;  // asleep from before the step to after it (see Impl::Unread)
     Vec3 preVelocity{0}; // linear velocity just before the last step
     btTransform lastGood = btTransform::getIdentity();
 };
@@ -133,6 +138,8 @@ struct Access {
         return {r._force,        r._torque,       r._deltaV,          r._deltaW,         r._angularImpulse,
                 r._movePosition, r._moveRotation, r._hasMovePosition, r._hasMoveRotation};
     }
+    // Whether anything waits for the next step; clears the mark.
+    static bool TakePending(Rigidbody& r) { return std::exchange(r._pending, false); }
 };
 
 // Caps the push the solver gives each body to leave an overlap (Rigidbody::maxDepenetrationVelocity).
@@ -159,6 +166,7 @@ struct RawContact {
 struct PairState {
     uint64_t a, b;
     Ref<Collider> ra, rb;
+    ColliderNode *na, *nb; // live as long as the pair: removing a collider drops its pairs first
     bool trigger;
 };
 
@@ -201,6 +209,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<physics_detail::JointNode>> joints;
     std::vector<physics_detail::ColliderNode*> awakeStatics; // static colliders placed since the last step
     bool structureDirty = true;
+    // A Bullet object was added or removed since notices were last collected: its pairs' manifolds
+    // may have come or gone without a narrow phase, so every manifold is read.
+    bool objectsChanged = true;
+    bool carryPairs = false; // during CollectNotices: pairs that slept through may be kept unread
 
     // Notices.
     std::vector<physics_detail::RawContact> raw;
@@ -236,6 +248,7 @@ struct PhysicsWorld::Impl {
     void SyncStructure();
     void SyncColliders();
     void SyncBodies(float dt);
+    void ApplyPending(physics_detail::BodyNode& n, float dt);
     void SyncJoints();
     void WriteBack();
     void CollectNotices();
@@ -259,6 +272,13 @@ struct PhysicsWorld::Impl {
     // The notices someone listens to on `n`'s side (see TypeInfo::hooks), read again only when some
     // object's components or `n`'s body changed.
     uint32_t ListenersOf(physics_detail::ColliderNode& n) const;
+    // Whether the pairs on this Bullet object may be carried over without reading its manifolds: it
+    // slept through the step (so no narrow phase touched them) and no collider on it wants contact points.
+    bool Unread(physics_detail::Proxy* x) const {
+        if (!carryPairs || !x) return false;
+        return x->unreadStep == steps ? x->unread : FindUnread(x);
+    }
+    bool FindUnread(physics_detail::Proxy* x) const; // works Unread out and keeps it for the step
     void MarkJointsOf(physics_detail::BodyNode* n, bool bodyGone);
     btTransform BodyObjectFrame(const physics_detail::BodyNode& n) const; // from the Bullet body
     btTransform ColliderWorld(const physics_detail::ColliderNode& n) const;

@@ -14,6 +14,8 @@ using namespace physics_detail;
 namespace {
 
 constexpr float TOUCH_DISTANCE = 0.01f; // metres
+// The notices that carry contact points.
+constexpr uint32_t POINT_HOOKS = HOOK_COLLISION_ENTER | HOOK_COLLISION_STAY;
 
 ColliderNode* NodeOf(const btCollisionObject* o, int childIndex) {
     auto* x = static_cast<Proxy*>(o->getUserPointer());
@@ -29,6 +31,12 @@ Vec3 VelocityOf(const ColliderNode* n) {
     if (!n || !n->body) return Vec3(0);
     if (n->body->kinematic) return FromBt(n->body->rb->getLinearVelocity());
     return n->body->preVelocity;
+}
+
+// The user pointer of the Bullet object a collider collides through.
+Proxy* ObjectProxy(ColliderNode& n) {
+    if (n.object) return &n.proxy;
+    return n.body && n.childIndex >= 0 ? &n.body->proxy : nullptr;
 }
 
 bool IsDynamic(const ColliderNode* n) {
@@ -95,6 +103,20 @@ uint32_t PhysicsWorld::Impl::ListenersOf(ColliderNode& n) const {
     return n.listening;
 }
 
+bool PhysicsWorld::Impl::FindUnread(Proxy* x) const {
+    x->unreadStep = steps;
+    x->unread = false;
+    if (ColliderNode* n = x->single) { // a static collider, or a trigger riding on a body (never asleep)
+        x->unread = !n->body && !n->awake && !(ListenersOf(*n) & POINT_HOOKS);
+        return x->unread;
+    }
+    if (!x->body || !x->body->still) return false;
+    for (ColliderNode* c : x->body->children)
+        if (ListenersOf(*c) & POINT_HOOKS) return false;
+    x->unread = true;
+    return true;
+}
+
 void PhysicsWorld::Impl::DropPairsOf(uint64_t serial, bool deliverExit) {
     for (size_t i = 0; i < pairs.size();) {
         PairState& p = pairs[i];
@@ -120,10 +142,17 @@ void PhysicsWorld::Impl::DropPairsOf(uint64_t serial, bool deliverExit) {
 }
 
 void PhysicsWorld::Impl::CollectNotices() {
+    // Bullet leaves the manifold of two sleeping objects as it was, so what was read from it
+    // before still holds, unless objects came or went since (their manifolds with them).
+    carryPairs = !objectsChanged;
+    objectsChanged = false;
     raw.clear();
     int nm = dispatcher->getNumManifolds();
     for (int i = 0; i < nm; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (Unread(static_cast<Proxy*>(m->getBody0()->getUserPointer())) &&
+            Unread(static_cast<Proxy*>(m->getBody1()->getUserPointer())))
+            continue; // its pairs are carried over below
         ColliderNode *last0 = nullptr, *last1 = nullptr;
         bool pointsRead = true;
         for (int c = 0; c < m->getNumContacts(); ++c) {
@@ -137,8 +166,8 @@ void PhysicsWorld::Impl::CollectNotices() {
                 last1 = n1;
                 // Contact points reach only collision enter and stay listeners; a pair without
                 // one needs a single contact to be known as touching.
-                const uint32_t hooks = HOOK_COLLISION_ENTER | HOOK_COLLISION_STAY;
-                pointsRead = !n0->trigger && !n1->trigger && ((ListenersOf(*n0) | ListenersOf(*n1)) & hooks);
+                pointsRead =
+                    !n0->trigger && !n1->trigger && ((ListenersOf(*n0) | ListenersOf(*n1)) & POINT_HOOKS);
             } else if (!pointsRead) {
                 continue;
             }
@@ -175,10 +204,8 @@ void PhysicsWorld::Impl::CollectNotices() {
     pendingExits.clear();
     nextPairs.clear();
 
-    // Builds a notice only for a side that some component listens to.
-    auto emit = [&](NoticeKind kind, ColliderNode* self, ColliderNode* other, size_t from, size_t to,
-                    bool selfIsA) {
-        if (!(ListenersOf(*self) & HookOf(kind))) return;
+    auto build = [&](NoticeKind kind, ColliderNode* self, ColliderNode* other, size_t from, size_t to,
+                     bool selfIsA) {
         Notice n{kind,
                  self->ref,
                  other->ref,
@@ -206,6 +233,11 @@ void PhysicsWorld::Impl::CollectNotices() {
         }
         notices.push_back(n);
     };
+    // Builds a notice only for a side that some component listens to.
+    auto emit = [&](NoticeKind kind, ColliderNode* self, ColliderNode* other, size_t from, size_t to,
+                    bool selfIsA) {
+        if (ListenersOf(*self) & HookOf(kind)) build(kind, self, other, from, to, selfIsA);
+    };
 
     size_t pi = 0;
     size_t k = 0;
@@ -217,14 +249,24 @@ void PhysicsWorld::Impl::CollectNotices() {
         bool havePrev = pi < pairs.size();
         bool prevFirst = havePrev && (!haveGroup || Less(pairs[pi].a, pairs[pi].b, raw[k].a, raw[k].b));
         if (prevFirst) {
-            // Stopped touching.
             PairState& p = pairs[pi++];
+            if (Unread(ObjectProxy(*p.na)) && Unread(ObjectProxy(*p.nb))) {
+                // Slept through the step, its manifold skipped above: still touching.
+                NoticeKind kind = p.trigger ? NoticeKind::TriggerStay : NoticeKind::CollisionStay;
+                emit(kind, p.na, p.nb, 0, 0, true);
+                emit(kind, p.nb, p.na, 0, 0, false);
+                nextPairs.push_back(std::move(p));
+                continue;
+            }
+            // Stopped touching.
             Collider* ca = p.ra.Get();
             Collider* cb = p.rb.Get();
+            ColliderNode* na = ca ? Access::Node(*ca) : nullptr;
+            ColliderNode* nb = cb ? Access::Node(*cb) : nullptr;
             NoticeKind kind = p.trigger ? NoticeKind::TriggerExit : NoticeKind::CollisionExit;
-            if (ca && cb && Access::Node(*ca) && Access::Node(*cb)) {
-                emit(kind, Access::Node(*ca), Access::Node(*cb), 0, 0, true);
-                emit(kind, Access::Node(*cb), Access::Node(*ca), 0, 0, false);
+            if (na && nb) {
+                emit(kind, na, nb, 0, 0, true);
+                emit(kind, nb, na, 0, 0, false);
             }
             continue;
         }
@@ -242,10 +284,11 @@ void PhysicsWorld::Impl::CollectNotices() {
                                   : (same ? NoticeKind::CollisionStay : NoticeKind::CollisionEnter);
         emit(kind, na, nb, k, to, true);
         emit(kind, nb, na, k, to, false);
-        nextPairs.push_back({raw[k].a, raw[k].b, na->ref, nb->ref, trigger});
+        nextPairs.push_back({raw[k].a, raw[k].b, na->ref, nb->ref, na, nb, trigger});
         k = to;
     }
     pairs.swap(nextPairs);
+    carryPairs = false;
 }
 
 void PhysicsWorld::Impl::DeliverNotices() {

@@ -409,6 +409,7 @@ void PhysicsWorld::Impl::AddObject(ColliderNode& n) {
     PlaceOwnObject(n);
     dynamics->addCollisionObject(n.object.get(), 1, -1);
     n.inWorld = true;
+    objectsChanged = true;
 }
 
 void PhysicsWorld::Impl::RemoveObject(ColliderNode& n) {
@@ -419,6 +420,7 @@ void PhysicsWorld::Impl::RemoveObject(ColliderNode& n) {
     if (!n.object) return;
     if (n.inWorld) dynamics->removeCollisionObject(n.object.get());
     n.inWorld = false;
+    objectsChanged = true;
     n.object.reset();
 }
 
@@ -538,12 +540,14 @@ void PhysicsWorld::Impl::AddRigid(BodyNode& n) {
     if (n.inWorld) return;
     dynamics->addRigidBody(n.rb.get(), 1, -1);
     n.inWorld = true;
+    objectsChanged = true;
 }
 
 void PhysicsWorld::Impl::RemoveRigid(BodyNode& n) {
     if (!n.inWorld) return;
     dynamics->removeRigidBody(n.rb.get());
     n.inWorld = false;
+    objectsChanged = true;
 }
 
 void PhysicsWorld::Impl::AddBody(Rigidbody& r) {
@@ -790,34 +794,42 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
             rb.activate(true);
             n.stamp = t->ChangeStamp();
         }
-        auto p = Access::Take(r);
         n.moved = false;
-        if (p.hasMovePosition || p.hasMoveRotation) {
-            btTransform obj = BodyObjectFrame(n);
-            if (p.hasMovePosition) obj.setOrigin(ToBt(p.movePosition));
-            if (p.hasMoveRotation) obj.setRotation(ToBt(p.moveRotation));
-            btTransform w = obj * comShift;
-            rb.setWorldTransform(w);
-            if (!n.kinematic) rb.setInterpolationWorldTransform(w);
-            rb.activate(true);
-            n.moved = true;
-            p.hasMovePosition = p.hasMoveRotation = false;
-        }
-        if (!n.kinematic) {
-            btVector3 dv = ToBt(p.deltaV + p.force * (rb.getInvMass() * dt));
-            btVector3 dw =
-                ToBt(p.deltaW) + rb.getInvInertiaTensorWorld() * ToBt(p.torque * dt + p.angularImpulse);
-            if (!dv.fuzzyZero() || !dw.fuzzyZero()) {
-                rb.setLinearVelocity(rb.getLinearVelocity() + dv * rb.getLinearFactor());
-                rb.setAngularVelocity(rb.getAngularVelocity() + dw * rb.getAngularFactor());
-                rb.activate(true);
-            }
-        }
-        p.force = p.torque = p.deltaV = p.deltaW = p.angularImpulse = Vec3(0);
+        // Most bodies have nothing asked of them since the last step.
+        if (Access::TakePending(r)) ApplyPending(n, dt);
         n.preVelocity = FromBt(rb.getLinearVelocity());
         for (ColliderNode* tr : n.triggers)
             PlaceOwnObject(*tr);
     }
+}
+
+// MovePosition / MoveRotation and the velocity changes asked for since the last step.
+void PhysicsWorld::Impl::ApplyPending(BodyNode& n, float dt) {
+    btRigidBody& rb = *n.rb;
+    btTransform comShift(btQuaternion::getIdentity(), ToBt(n.com));
+    auto p = Access::Take(*n.owner);
+    if (p.hasMovePosition || p.hasMoveRotation) {
+        btTransform obj = BodyObjectFrame(n);
+        if (p.hasMovePosition) obj.setOrigin(ToBt(p.movePosition));
+        if (p.hasMoveRotation) obj.setRotation(ToBt(p.moveRotation));
+        btTransform w = obj * comShift;
+        rb.setWorldTransform(w);
+        if (!n.kinematic) rb.setInterpolationWorldTransform(w);
+        rb.activate(true);
+        n.moved = true;
+        p.hasMovePosition = p.hasMoveRotation = false;
+    }
+    if (!n.kinematic) {
+        btVector3 dv = ToBt(p.deltaV + p.force * (rb.getInvMass() * dt));
+        btVector3 dw =
+            ToBt(p.deltaW) + rb.getInvInertiaTensorWorld() * ToBt(p.torque * dt + p.angularImpulse);
+        if (!dv.fuzzyZero() || !dw.fuzzyZero()) {
+            rb.setLinearVelocity(rb.getLinearVelocity() + dv * rb.getLinearFactor());
+            rb.setAngularVelocity(rb.getAngularVelocity() + dw * rb.getAngularFactor());
+            rb.activate(true);
+        }
+    }
+    p.force = p.torque = p.deltaV = p.deltaW = p.angularImpulse = Vec3(0);
 }
 
 void PhysicsWorld::Impl::SyncJoints() {
@@ -887,6 +899,7 @@ void PhysicsWorld::Impl::WriteBack() {
     bool nested = false;
     for (auto& bp : bodies) {
         BodyNode& n = *bp;
+        n.still = n.still && !n.rb->isActive();
         if (!n.inWorld) continue;
         if (n.kinematic ? !n.moved : !n.rb->isActive()) continue;
         written.push_back(&n);
@@ -938,10 +951,12 @@ void PhysicsWorld::Impl::Step(float dt) {
     SyncColliders();
     SyncBodies(dt);
     SyncJoints();
+    for (auto& b : bodies)
+        b->still = b->inWorld && !b->rb->isActive();
     dynamics->stepSimulation(dt, 0, dt);
-    LullStatics();
     WriteBack();
-    CollectNotices();
+    CollectNotices(); // reads which static colliders were awake in the step
+    LullStatics();
     DeliverNotices();
 }
 

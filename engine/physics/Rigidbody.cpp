@@ -181,6 +181,7 @@ void Rigidbody::MovePosition(Vec3 p) {
     if (!CheckFinite(p, "a MovePosition target")) return;
     _movePosition = p;
     _hasMovePosition = true;
+    _pending = true;
 }
 void Rigidbody::MoveRotation(Quat q) {
     if (!Finite(q) || glm::dot(q, q) < 1e-12f) {
@@ -190,10 +191,12 @@ void Rigidbody::MoveRotation(Quat q) {
     }
     _moveRotation = glm::normalize(q);
     _hasMoveRotation = true;
+    _pending = true;
 }
 
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     if (!CheckFinite(f, "a force")) return;
+    _pending = true;
     switch (mode) {
     case ForceMode::Force:
         _force += f;
@@ -215,6 +218,7 @@ void Rigidbody::AddRelativeForce(Vec3 f, ForceMode mode) {
 
 void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
     if (!CheckFinite(t, "a torque")) return;
+    _pending = true;
     switch (mode) {
     case ForceMode::Force:
         _torque += t;

@@ -100,6 +100,7 @@ private:
     Vec3 _movePosition{0};
     Quat _moveRotation{1, 0, 0, 0};
     bool _hasMovePosition = false, _hasMoveRotation = false;
+    bool _pending = false; // something above waits for the next step
     bool _warnedMass = false;
 
     PhysicsWorld* _world = nullptr;

@@ -65,6 +65,20 @@ public:
     }
 };
 
+// Hears trigger notices and collision exits, none of which carry contact points.
+class PointlessListener : public Behaviour {
+public:
+    void OnTriggerStay(Collider* o) override { Note("TriggerStay", o); }
+    void OnTriggerExit(Collider* o) override { Note("TriggerExit", o); }
+    void OnCollisionExit(const Collision& c) override { Note("CollisionExit", c.collider); }
+
+private:
+    void Note(const char* what, Collider* other) {
+        heard.push_back(
+            {gameObject()->name + "." + what, stepNow, other ? other->gameObject()->name : "null"});
+    }
+};
+
 class NoticeTest : public PhysicsTest {
 protected:
     void SetUp() override {
@@ -237,6 +251,44 @@ TEST_F(NoticeTest, SleepingBodiesKeepTheirContactsAndMeetMovedStaticColliders) {
     for (int i = 0; i < 60 && rb->IsSleeping(); ++i)
         StepCounted(1);
     EXPECT_FALSE(rb->IsSleeping());
+}
+
+// A pair whose two sides slept through the step is kept as it was, without reading its contacts
+// again, unless someone wants them; a static collider moved away still ends it.
+TEST_F(NoticeTest, PairsThatSleepThroughAStepAreKeptUntilSomethingMoves) {
+    Ground();
+    auto* zone = StaticSphere("Zone", {0, 0.5f, 0}, 1.0f, true);
+    zone->AddComponent<PointlessListener>();
+    auto* ball = Ball("Ball", {0, 0.5f, 0});
+    ball->AddComponent<PointlessListener>();
+    auto* rb = ball->GetComponent<Rigidbody>();
+    StepCounted(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    heard.clear();
+    StepCounted(5);
+    EXPECT_EQ(Count("Ball.TriggerStay"), 5);
+    EXPECT_EQ(Count("Zone.TriggerStay"), 5);
+    EXPECT_EQ(heard.size(), 10u); // no exits
+
+    heard.clear();
+    zone->transform()->position({10, 0.5f, 0});
+    StepCounted(2);
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(Count("Ball.TriggerExit"), 1);
+    EXPECT_EQ(Count("Zone.TriggerExit"), 1);
+    EXPECT_EQ(heard.size(), 2u); // no more stays, still on the ground
+
+    // A listener that wants the contacts gets them while the ball sleeps on.
+    auto* ear = ball->AddComponent<StayListener>();
+    StepCounted(1);
+    EXPECT_EQ(ear->stays, 1);
+    ASSERT_EQ(ear->contacts.size(), 1u);
+    EXPECT_NEAR(ear->contacts[0].point.y, 0.0f, 0.05f);
+    EXPECT_NEAR(ear->contacts[0].normal.y, 1.0f, 1e-3f);
+
+    ball->transform()->position({0, 5, 0});
+    StepCounted(1);
+    EXPECT_EQ(Count("Ball.CollisionExit"), 1);
 }
 
 TEST_F(NoticeTest, LayerMatrixSuppressesContacts) {
