@@ -54,6 +54,27 @@ GameObject* LoadContext::ResolveObject(const Json& j) {
     Fail("a reference: null, {\"ref\": path}, {\"id\": name} or {\"asset\": path}");
 }
 
+std::string ReadableNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+namespace {
+void CheckRequired(const TypeInfo& type, void* object, Component* asComponent, LoadContext& ctx) {
+    for (const TypeInfo* t = &type; t; t = t->base) {
+        if (asComponent && !t->fromComponent) continue;
+        void* self = asComponent ? t->fromComponent(asComponent) : object;
+        for (auto& f : t->OwnFields()) {
+            if (!f.checks.required || f.codec->isSet(f.access(self))) continue;
+            LoadContext::Scope scope(ctx, f.name);
+            ctx.Fail("a value for " + type.name + "." + f.name + ", which is required");
+        }
+        if (!asComponent) break; // plain structs have no reflected bases
+    }
+}
+} // namespace
+
 void LoadFields(const TypeInfo& type, void* object, Component* asComponent, const Json& j, LoadContext& ctx,
                 std::initializer_list<const char*> skip) {
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -64,8 +85,16 @@ void LoadFields(const TypeInfo& type, void* object, Component* asComponent, cons
         LoadContext::Scope scope(ctx, key);
         if (!f) ctx.Fail("a field of " + type.name + " (it has no field \"" + key + "\")");
         void* self = asComponent ? owner->fromComponent(asComponent) : object;
-        f->codec->load(f->access(self), *it, ctx);
+        void* field = f->access(self);
+        f->codec->load(field, *it, ctx);
+        if (f->checks.hasRange) {
+            double v = f->codec->number(field);
+            if (!(v >= f->checks.min && v <= f->checks.max))
+                ctx.Fail("a number from " + ReadableNumber(f->checks.min) + " to " +
+                         ReadableNumber(f->checks.max) + " (it is " + ReadableNumber(v) + ")");
+        }
     }
+    CheckRequired(type, object, asComponent, ctx);
 }
 
 void CloneFields(const TypeInfo& type, Component* dst, const Component* src, const CloneContext& ctx) {

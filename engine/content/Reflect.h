@@ -12,6 +12,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
@@ -62,6 +63,8 @@ struct CloneContext {
 struct FieldCodec {
     void (*load)(void* field, const Json& j, LoadContext& ctx);
     void (*clone)(void* dst, const void* src, const CloneContext& ctx);
+    bool (*isSet)(const void* field);    // for Required(); null when the type has no empty value
+    double (*number)(const void* field); // for Range(); null for types that are not numbers
 };
 
 // Loads a component's or struct's fields from a JSON object; unknown keys are errors, except the
@@ -124,6 +127,9 @@ template <> struct Codec<std::string> : SimpleClone<std::string> {
         f = j.get<std::string>();
     }
 };
+
+// A number as a person reads it ("1e+38", "0.5"), for error messages.
+std::string ReadableNumber(double v);
 
 void LoadFloats(float* out, int n, const Json& j, LoadContext& c, const char* what);
 
@@ -242,21 +248,70 @@ template <ReflectedStruct S> struct Codec<S> {
     }
 };
 
+// Field types that can be empty, so that Required() has a meaning for them.
+template <class F> struct Emptiness { static constexpr bool HAS = false; };
+template <class T> struct Emptiness<Ref<T>> {
+    static constexpr bool HAS = true;
+    static bool IsSet(const Ref<T>& f) { return static_cast<bool>(f); }
+};
+template <class T> struct Emptiness<std::shared_ptr<T>> {
+    static constexpr bool HAS = true;
+    static bool IsSet(const std::shared_ptr<T>& f) { return f != nullptr; }
+};
+template <class T> struct Emptiness<std::vector<T>> {
+    static constexpr bool HAS = true;
+    static bool IsSet(const std::vector<T>& f) { return !f.empty(); }
+};
+template <> struct Emptiness<std::string> {
+    static constexpr bool HAS = true;
+    static bool IsSet(const std::string& f) { return !f.empty(); }
+};
+
 template <class F> const FieldCodec* CodecFor() {
     static const FieldCodec codec{
         [](void* field, const Json& j, LoadContext& c) { Codec<F>::Load(*static_cast<F*>(field), j, c); },
         [](void* dst, const void* src, const CloneContext& ctx) {
             Codec<F>::Clone(*static_cast<F*>(dst), *static_cast<const F*>(src), ctx);
+        },
+        [](const void* field) {
+            if constexpr (Emptiness<F>::HAS)
+                return Emptiness<F>::IsSet(*static_cast<const F*>(field));
+            else
+                return true;
+        },
+        [](const void* field) {
+            if constexpr (std::is_arithmetic_v<F>)
+                return static_cast<double>(*static_cast<const F*>(field));
+            else
+                return 0.0;
         }};
     return &codec;
 }
 
 // ---- Reflector ----------------------------------------------------------------------------------
 
-template <class T> template <class F, class C> void Reflector<T>::Field(const char* name, F C::*member) {
+template <class T>
+template <class F, class C>
+FieldOptions<F> Reflector<T>::Field(const char* name, F C::*member) {
     static_assert(std::is_base_of_v<C, T>, "Field must name a member of the reflected class or its bases");
     _info.fields.push_back(
-        {name, [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); }, CodecFor<F>()});
+        {name, [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); }, CodecFor<F>(), {}});
+    return FieldOptions<F>(_info.fields, _info.fields.size() - 1);
+}
+
+template <class F> FieldOptions<F>& FieldOptions<F>::Required() {
+    static_assert(Emptiness<F>::HAS, "Required() needs a field that can be empty (Ref, asset, list, string)");
+    _fields[_index].checks.required = true;
+    return *this;
+}
+
+template <class F> FieldOptions<F>& FieldOptions<F>::Range(double min, double max) {
+    static_assert(std::is_arithmetic_v<F> && !std::is_same_v<F, bool>, "Range() needs a number field");
+    ES_ASSERT(min <= max, "FieldOptions::Range was given a minimum above its maximum");
+    _fields[_index].checks.hasRange = true;
+    _fields[_index].checks.min = min;
+    _fields[_index].checks.max = max;
+    return *this;
 }
 
 template <class T> template <class C> void Reflector<T>::Message(const char* name, void (C::*method)()) {

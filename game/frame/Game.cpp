@@ -23,14 +23,14 @@
 namespace Orvel {
 
 void Game::Reflect(es::Reflector<Game>& r) {
-    r.Field("menuHome", &Game::menuHome);
-    r.Field("menuGame", &Game::menuGame);
-    r.Field("menuLose", &Game::menuLose);
-    r.Field("menuWin", &Game::menuWin);
+    r.Field("menuHome", &Game::menuHome).Required();
+    r.Field("menuGame", &Game::menuGame).Required();
+    r.Field("menuLose", &Game::menuLose).Required();
+    r.Field("menuWin", &Game::menuWin).Required();
     r.Field("menuUpgrade", &Game::menuUpgrade);
     r.Field("menuUpgradeBis", &Game::menuUpgradeBis);
-    r.Field("trash", &Game::trash);
-    r.Field("fxManager", &Game::fxManager);
+    r.Field("trash", &Game::trash).Required();
+    r.Field("fxManager", &Game::fxManager).Required();
 }
 ES_REGISTER_COMPONENT(Game, OvBehaviour)
 

@@ -94,6 +94,84 @@ TEST(Content, ReferenceAndTypeErrorsNameWhatWasExpected) {
     }
 }
 
+namespace {
+struct Wave {
+    Ref<GameObject> spawn;
+    int count = 1;
+    static void Reflect(Reflector<Wave>& r) {
+        r.Field("spawn", &Wave::spawn).Required();
+        r.Field("count", &Wave::count).Range(1, 100);
+    }
+};
+ES_REGISTER_STRUCT(Wave)
+
+class Spawner : public Behaviour {
+public:
+    Ref<Transform> target;
+    std::shared_ptr<Template> pfEnemy;
+    float speed = 1;
+    std::vector<Wave> waves;
+    static void Reflect(Reflector<Spawner>& r) {
+        r.Field("target", &Spawner::target).Required();
+        r.Field("pfEnemy", &Spawner::pfEnemy);
+        r.Field("speed", &Spawner::speed).Range(0, 10);
+        r.Field("waves", &Spawner::waves);
+    }
+};
+ES_REGISTER_ROOT_COMPONENT(Spawner)
+} // namespace
+
+TEST(Content, RequiredFieldsAndRangesAreCheckedAtLoad) {
+    TestWorld tw;
+    struct Case {
+        const char* json;
+        const char* pointer; // nullptr: loads
+        const char* fragment;
+    } cases[] = {
+        {R"({"components": [{"type": "Spawner"}]})", "/components/0/target",
+         "Spawner.target, which is required"},
+        {R"({"components": [{"type": "Spawner", "target": null}]})", "/components/0/target", "required"},
+        {R"({"children": [{"name": "A", "components": [{"type": "Spawner"}]}]})",
+         "/children/0/components/0/target", "required"},
+        {R"({"components": [{"type": "Spawner", "target": {"ref": ""}, "speed": 11}]})",
+         "/components/0/speed", "a number from 0 to 10 (it is 11)"},
+        {R"({"components": [{"type": "Spawner", "target": {"ref": ""}, "speed": -0.5}]})",
+         "/components/0/speed", "from 0 to 10"},
+        {R"({"components": [{"type": "Spawner", "target": {"ref": ""}, "waves": [{"spawn": {"ref": ""}}, {}]}]})",
+         "/components/0/waves/1/spawn", "Wave.spawn, which is required"},
+        {R"({"components": [{"type": "Spawner", "target": {"ref": ""}, "waves": [{"spawn": {"ref": ""}, "count": 0}]}]})",
+         "/components/0/waves/0/count", "from 1 to 100"},
+        {R"({"components": [{"type": "Spawner", "target": {"ref": ""}, "speed": 10,
+             "waves": [{"spawn": {"ref": ""}, "count": 100}]}]})",
+         nullptr, ""},
+    };
+    for (auto& c : cases) {
+        try {
+            Template::FromJson(c.json, "spawner.prefab.json");
+            EXPECT_EQ(c.pointer, nullptr) << c.json;
+        } catch (const ContentError& e) {
+            ASSERT_NE(c.pointer, nullptr) << e.what();
+            EXPECT_EQ(e.file, "spawner.prefab.json");
+            EXPECT_EQ(e.jsonPath, c.pointer) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Content, ASceneWithAnEmptyRequiredReferenceFailsToLoad) {
+    TestWorld tw;
+    try {
+        SceneLoader::LoadFromJson(tw.world,
+                                  R"({"roots": [{"name": "X", "components": [{"type": "Spawner"}]}]})",
+                                  "Scenes/Broken.scene.json");
+        ADD_FAILURE() << "a scene with an empty required reference loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.file, "Scenes/Broken.scene.json");
+        EXPECT_EQ(e.jsonPath, "/roots/0/components/0/target");
+    }
+    EXPECT_TRUE(tw.world.Roots().empty());
+}
+
 TEST(Content, ResourcePathsStayInsideTheRoot) {
     TestWorld tw;
     for (const char* p : {"../ProjectSettings", "/etc/passwd", "Scenes/../../ProjectSettings", "a\\b"})
