@@ -4,7 +4,9 @@
 #include "engine/core/Behaviour.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace es {
 
@@ -106,11 +108,20 @@ void CloneFields(const TypeInfo& type, Component* dst, const Component* src, con
     }
 }
 
+float LoadFloat(const Json& j, LoadContext& c, const char* what) {
+    if (!j.is_number()) c.Fail(what);
+    double v = j.get<double>();
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+        c.Fail(std::string(what) + " within float range (" + ReadableNumber(v) + " is beyond " +
+               ReadableNumber(std::numeric_limits<float>::max()) + ")");
+    return static_cast<float>(v);
+}
+
 void LoadFloats(float* out, int n, const Json& j, LoadContext& c, const char* what) {
     if (!j.is_array() || static_cast<int>(j.size()) != n) c.Fail(what);
     for (int i = 0; i < n; ++i) {
-        if (!j[i].is_number()) c.Fail(what);
-        out[i] = j[i].get<float>();
+        LoadContext::Scope s(c, std::to_string(i));
+        out[i] = LoadFloat(j[i], c, what);
     }
 }
 
@@ -147,6 +158,9 @@ void Codec<LayerMask>::Load(LayerMask& f, const Json& j, LoadContext& c) {
         return l;
     };
     if (j.is_number_integer()) {
+        // 32 bits, one for each layer, written as an unsigned or a signed number (-1: every layer).
+        if (j.is_number_unsigned() ? j.get<uint64_t>() > UINT32_MAX : j.get<int64_t>() < INT32_MIN)
+            c.Fail("a layer mask of 32 bits (a number from -2147483648 to 4294967295)");
         f.value = static_cast<uint32_t>(j.get<int64_t>());
     } else if (j.is_string()) {
         f.value = 1u << layerOf(j);

@@ -21,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -110,14 +112,29 @@ template <class F>
 struct Codec<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, bool>>> : SimpleClone<F> {
     static void Load(F& f, const Json& j, LoadContext& c) {
         if (!j.is_number_integer()) c.Fail("an integer");
+        bool fits = j.is_number_unsigned()
+                        ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<F>::max())
+                        : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<F>::min()) &&
+                              (std::is_unsigned_v<F> ||
+                               j.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<F>::max()));
+        if (!fits)
+            c.Fail("an integer from " + std::to_string(std::numeric_limits<F>::min()) + " to " +
+                   std::to_string(std::numeric_limits<F>::max()));
         f = j.get<F>();
     }
 };
 
+// A number that fits a float (not infinite once stored).
+float LoadFloat(const Json& j, LoadContext& c, const char* what);
+
 template <class F> struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> : SimpleClone<F> {
     static void Load(F& f, const Json& j, LoadContext& c) {
-        if (!j.is_number()) c.Fail("a number");
-        f = j.get<F>();
+        if constexpr (std::is_same_v<F, float>) {
+            f = LoadFloat(j, c, "a number");
+        } else {
+            if (!j.is_number()) c.Fail("a number");
+            f = j.get<F>();
+        }
     }
 };
 
@@ -155,7 +172,10 @@ template <> struct Codec<LayerMask> : SimpleClone<LayerMask> {
 template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : SimpleClone<E> {
     static void Load(E& f, const Json& j, LoadContext& c) {
         if (j.is_number_integer()) {
-            f = static_cast<E>(j.get<int>());
+            int64_t v =
+                j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX) ? -1 : j.get<int64_t>();
+            if (v < 0 || v > 1023) c.Fail("an enum value from 0 to 1023");
+            f = static_cast<E>(v);
             return;
         }
         if (const auto* names = EnumNames<E>::Get(); names && j.is_string()) {

@@ -91,9 +91,10 @@ void Game::Reset() {
     if (pfMap) {
         _map = es::Instantiate(pfMap, gameObject()->transform());
     } else {
-        // Missing content: the home screen still comes up, with no level to play.
-        es::Log::Error(gameObject()->Path() + ": no level template for level " +
-                       std::to_string(DATAMANAGER->GetLevel()));
+        // Missing or broken content (its content error is logged where it was loaded): the home
+        // screen still comes up, with no level to play.
+        es::Log::Error("level " + std::to_string(DATAMANAGER->GetLevel()) +
+                       " cannot be played: its level template is missing or failed to load");
     }
     PLAYER->Reset();
     CAM->Reset();
