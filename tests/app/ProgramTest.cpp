@@ -67,7 +67,7 @@ TEST_F(ProgramTest, OptionsOutOfRangeAreRefusedWithReadableBounds) {
         {"--frames 9223372036854775808", "--frames: must be a whole number from 0 to 9223372036854775807"},
         {"--frames -1", "from 0 to 9223372036854775807"},
         {"--seed -1", "--seed: must be a whole number from 0 to 18446744073709551615"},
-        {"--levels 0", "--levels: must be a whole number from 1 to 2147483647"},
+        {"--autoplay --levels 0", "--levels: must be a whole number from 1 to 2147483647"},
         {"--frames 1e3", "whole number"},
     };
     for (auto& c : cases) {
