@@ -80,6 +80,7 @@ int GameHost::Run() {
         std::fflush(stdout);
     }
     if (_bot && !(_bot->Finished() && _bot->AllWon())) code = 1; // the bot lost a level or ran out of frames
+    if (_captureFailed) code = 1;
     TearDown();
     return code;
 }
@@ -87,12 +88,12 @@ int GameHost::Run() {
 bool GameHost::SetUp(int& exitCode) {
     std::error_code ec;
     fs::create_directories(_options.dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "elemental-steps: cannot create the data directory %s: %s\n",
+    bool dataDirUsable = !ec;
+    if (!dataDirUsable)
+        std::fprintf(stderr,
+                     "elemental-steps: warning: cannot create the data directory %s (%s); nothing is saved "
+                     "this session\n",
                      _options.dataDir.c_str(), ec.message().c_str());
-        exitCode = 1;
-        return false;
-    }
     auto logFile =
         std::make_shared<std::ofstream>(fs::path(_options.dataDir) / "elemental-steps.log", std::ios::trunc);
     _logSink = es::Log::AddSink([logFile](const es::LogLine& l) {
@@ -103,16 +104,26 @@ bool GameHost::SetUp(int& exitCode) {
         logFile->flush();
     });
 
-    // Content.
-    if (!fs::is_directory(_options.resources)) {
+    // Content. "Src/Resources/" and "Src/Resources" name the same folder; the project settings lie
+    // beside it.
+    fs::path resources = fs::path(_options.resources).lexically_normal();
+    if (!resources.has_filename() && resources.has_parent_path()) resources = resources.parent_path();
+    if (!fs::is_directory(resources)) {
         std::fprintf(stderr, "elemental-steps: no resources at %s\n", _options.resources.c_str());
         exitCode = 2;
         return false;
     }
-    es::Resources::SetRoot(_options.resources);
-    fs::path settings = fs::path(_options.resources).parent_path() / "ProjectSettings.json";
+    es::Resources::SetRoot(resources.string());
+    fs::path settings = fs::absolute(resources, ec).parent_path() / "ProjectSettings.json";
+    if (!fs::is_regular_file(settings)) {
+        std::fprintf(stderr,
+                     "elemental-steps: no project settings at %s (they lie beside the resources folder)\n",
+                     settings.string().c_str());
+        exitCode = 2;
+        return false;
+    }
     try {
-        if (fs::exists(settings)) es::ProjectSettings::Load(settings.string());
+        es::ProjectSettings::Load(settings.string());
     } catch (const es::ContentError& e) {
         std::fprintf(stderr, "elemental-steps: %s\n", e.what());
         exitCode = 2;
@@ -127,14 +138,19 @@ bool GameHost::SetUp(int& exitCode) {
 
     // Saved data.
     fs::path db = fs::path(_options.dataDir) / "prefs.db";
-    if (_options.fresh && fs::exists(db)) {
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            fs::path f = db.string() + suffix;
-            if (fs::exists(f)) fs::rename(f, f.string() + ".old", ec);
+    if (_options.fresh && dataDirUsable && fs::exists(db)) {
+        std::string error;
+        if (!es::PrefsStore::SetAside(db.string(), db.string() + ".old", error)) {
+            std::fprintf(stderr,
+                         "elemental-steps: --fresh could not set the old save aside (%s); nothing was "
+                         "started\n",
+                         error.c_str());
+            exitCode = 1;
+            return false;
         }
         es::Log::Info("starting from an empty save; the previous one is kept as " + db.string() + ".old");
     }
-    _prefs = es::PrefsStore::Open(db.string());
+    _prefs = es::PrefsStore::Open(dataDirUsable ? db.string() : std::string(":memory:"));
     es::Prefs::Use(_prefs.get());
 
     // Window or not.
@@ -257,11 +273,12 @@ void GameHost::Loop() {
 }
 
 void GameHost::Capture() {
-    if (_renderer->CaptureToPng(_options.screenshot))
+    if (_renderer->CaptureToPng(_options.screenshot)) {
         es::Log::Info("screenshot written to " + _options.screenshot);
-    else
-        std::fprintf(stderr, "elemental-steps: could not write the screenshot %s\n",
-                     _options.screenshot.c_str());
+        return;
+    }
+    std::fprintf(stderr, "elemental-steps: could not write the screenshot %s\n", _options.screenshot.c_str());
+    _captureFailed = true;
 }
 
 void GameHost::TearDown() {

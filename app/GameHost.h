@@ -35,6 +35,7 @@ private:
     void Capture();
 
     Options _options;
+    bool _captureFailed = false; // --screenshot could not be written: the run fails
     std::unique_ptr<es::PrefsStore> _prefs;
     std::unique_ptr<es::AudioEngine> _audio;
     std::unique_ptr<es::App> _app;

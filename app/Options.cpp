@@ -2,9 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -26,22 +30,40 @@ std::string DefaultResources(const char* argv0) {
     return ES_SOURCE_RESOURCES;
 }
 
+namespace {
+// A whole number from min to max, read exactly: "-1" is no unsigned number and 2^63 no int64.
+template <class T> CLI::Validator WholeNumber(T min, T max) {
+    std::string bounds = std::to_string(min) + " to " + std::to_string(max);
+    return CLI::Validator(
+        [min, max, bounds](std::string& text) -> std::string {
+            T v{};
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max)
+                return "must be a whole number from " + bounds;
+            return "";
+        },
+        "INT in " + bounds);
+}
+} // namespace
+
 std::optional<int> Parse(int argc, char** argv, Options& o) {
     CLI::App cli{"Elemental Steps: jump from step to step and fight with fire, water, rock and thunder."};
     cli.add_flag("--headless", o.headless, "No window and no sound device");
     int64_t frames = -1;
-    cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", o.seed, "Seed of the random generator (0: from the clock)");
+    cli.add_option("--frames", frames, "Stop after N frames")
+        ->check(WholeNumber<int64_t>(0, std::numeric_limits<int64_t>::max()));
+    cli.add_option("--seed", o.seed, "Seed of the random generator (0: from the clock)")
+        ->check(WholeNumber<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
     cli.add_option("--data-dir", o.dataDir, "Where saved data and logs go");
     cli.add_option("--resources", o.resources, "The content folder (Src/Resources)");
     cli.add_flag("--fresh", o.fresh, "Start from an empty save (the old one is kept as prefs.db.old)");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
     CLI::Option* autoplay = cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
     cli.add_option("--levels", o.levels, "Levels the bot plays (with --autoplay)")
-        ->check(CLI::PositiveNumber)
+        ->check(WholeNumber<int>(1, std::numeric_limits<int>::max()))
         ->needs(autoplay);
     cli.add_option("--level", o.level, "Start at level N (sets the saved level before the home screen)")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber<int>(1, std::numeric_limits<int>::max()));
     cli.add_flag("--hash", o.hash, "Print a hash of the scene, the saved data and the sounds played at exit");
     cli.add_flag("--offline", o.offline, "Report no network (else: online headless, the system's in a window)");
     try {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/ValueCheck.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -162,7 +163,8 @@ int Animator::GetInteger(const std::string& name) const {
 }
 void Animator::SetFloat(const std::string& name, float value) {
     if (!Ready()) return;
-    if (int i = ParamIndex(name, Ctrl::ParamType::Float); i >= 0) {
+    if (int i = ParamIndex(name, Ctrl::ParamType::Float);
+        i >= 0 && AcceptValue(*this, name.c_str(), value, -INFINITY, INFINITY, _params[i].f)) {
         _params[i].f = value;
         _params[i].velocity = 0;
     }
@@ -170,7 +172,7 @@ void Animator::SetFloat(const std::string& name, float value) {
 void Animator::SetFloat(const std::string& name, float target, float dampTime, float deltaTime) {
     if (!Ready()) return;
     int i = ParamIndex(name, Ctrl::ParamType::Float);
-    if (i < 0) return;
+    if (i < 0 || !AcceptValue(*this, name.c_str(), target, -INFINITY, INFINITY, _params[i].f)) return;
     Param& p = _params[i];
     if (dampTime <= 0 || deltaTime <= 0) {
         if (dampTime <= 0) {
@@ -261,6 +263,7 @@ void Animator::TreeWeights(const Ctrl::State& st) {
     const size_t n = st.motions.size();
     _treeWeights.assign(n, 0.0f);
     Vec2 p(_params[st.paramX].f, _params[st.paramY].f);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) p = Vec2(0); // the setters refuse these; kept safe
     if (n == 1) {
         _treeWeights[0] = 1;
         return;
@@ -318,6 +321,10 @@ void Animator::TreeWeights(const Ctrl::State& st) {
     }
     if (lo < 0) lo = hi;
     if (hi < 0) hi = lo;
+    if (lo < 0) { // no motion has a direction: the centre one, or the first
+        _treeWeights[centre >= 0 ? centre : 0] = 1;
+        return;
+    }
     Vec2 vi = st.motions[lo].position, vj = st.motions[hi].position;
     float wi = 0, wj = 0;
     float det = vi.x * vj.y - vi.y * vj.x;

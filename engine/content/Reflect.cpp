@@ -4,7 +4,9 @@
 #include "engine/core/Behaviour.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace es {
 
@@ -54,6 +56,27 @@ GameObject* LoadContext::ResolveObject(const Json& j) {
     Fail("a reference: null, {\"ref\": path}, {\"id\": name} or {\"asset\": path}");
 }
 
+std::string ReadableNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+namespace {
+void CheckRequired(const TypeInfo& type, void* object, Component* asComponent, LoadContext& ctx) {
+    for (const TypeInfo* t = &type; t; t = t->base) {
+        if (asComponent && !t->fromComponent) continue;
+        void* self = asComponent ? t->fromComponent(asComponent) : object;
+        for (auto& f : t->OwnFields()) {
+            if (!f.checks.required || f.codec->isSet(f.access(self))) continue;
+            LoadContext::Scope scope(ctx, f.name);
+            ctx.Fail("a value for " + type.name + "." + f.name + ", which is required");
+        }
+        if (!asComponent) break; // plain structs have no reflected bases
+    }
+}
+} // namespace
+
 void LoadFields(const TypeInfo& type, void* object, Component* asComponent, const Json& j, LoadContext& ctx,
                 std::initializer_list<const char*> skip) {
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -64,8 +87,16 @@ void LoadFields(const TypeInfo& type, void* object, Component* asComponent, cons
         LoadContext::Scope scope(ctx, key);
         if (!f) ctx.Fail("a field of " + type.name + " (it has no field \"" + key + "\")");
         void* self = asComponent ? owner->fromComponent(asComponent) : object;
-        f->codec->load(f->access(self), *it, ctx);
+        void* field = f->access(self);
+        f->codec->load(field, *it, ctx);
+        if (f->checks.hasRange) {
+            double v = f->codec->number(field);
+            if (!(v >= f->checks.min && v <= f->checks.max))
+                ctx.Fail("a number from " + ReadableNumber(f->checks.min) + " to " +
+                         ReadableNumber(f->checks.max) + " (it is " + ReadableNumber(v) + ")");
+        }
     }
+    CheckRequired(type, object, asComponent, ctx);
 }
 
 void CloneFields(const TypeInfo& type, Component* dst, const Component* src, const CloneContext& ctx) {
@@ -77,11 +108,20 @@ void CloneFields(const TypeInfo& type, Component* dst, const Component* src, con
     }
 }
 
+float LoadFloat(const Json& j, LoadContext& c, const char* what) {
+    if (!j.is_number()) c.Fail(what);
+    double v = j.get<double>();
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+        c.Fail(std::string(what) + " within float range (" + ReadableNumber(v) + " is beyond " +
+               ReadableNumber(std::numeric_limits<float>::max()) + ")");
+    return static_cast<float>(v);
+}
+
 void LoadFloats(float* out, int n, const Json& j, LoadContext& c, const char* what) {
     if (!j.is_array() || static_cast<int>(j.size()) != n) c.Fail(what);
     for (int i = 0; i < n; ++i) {
-        if (!j[i].is_number()) c.Fail(what);
-        out[i] = j[i].get<float>();
+        LoadContext::Scope s(c, std::to_string(i));
+        out[i] = LoadFloat(j[i], c, what);
     }
 }
 
@@ -118,6 +158,9 @@ void Codec<LayerMask>::Load(LayerMask& f, const Json& j, LoadContext& c) {
         return l;
     };
     if (j.is_number_integer()) {
+        // 32 bits, one for each layer, written as an unsigned or a signed number (-1: every layer).
+        if (j.is_number_unsigned() ? j.get<uint64_t>() > UINT32_MAX : j.get<int64_t>() < INT32_MIN)
+            c.Fail("a layer mask of 32 bits (a number from -2147483648 to 4294967295)");
         f.value = static_cast<uint32_t>(j.get<int64_t>());
     } else if (j.is_string()) {
         f.value = 1u << layerOf(j);

@@ -12,6 +12,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
@@ -20,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -62,6 +65,8 @@ struct CloneContext {
 struct FieldCodec {
     void (*load)(void* field, const Json& j, LoadContext& ctx);
     void (*clone)(void* dst, const void* src, const CloneContext& ctx);
+    bool (*isSet)(const void* field);    // for Required(); null when the type has no empty value
+    double (*number)(const void* field); // for Range(); null for types that are not numbers
 };
 
 // Loads a component's or struct's fields from a JSON object; unknown keys are errors, except the
@@ -107,14 +112,29 @@ template <class F>
 struct Codec<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, bool>>> : SimpleClone<F> {
     static void Load(F& f, const Json& j, LoadContext& c) {
         if (!j.is_number_integer()) c.Fail("an integer");
+        bool fits = j.is_number_unsigned()
+                        ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<F>::max())
+                        : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<F>::min()) &&
+                              (std::is_unsigned_v<F> ||
+                               j.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<F>::max()));
+        if (!fits)
+            c.Fail("an integer from " + std::to_string(std::numeric_limits<F>::min()) + " to " +
+                   std::to_string(std::numeric_limits<F>::max()));
         f = j.get<F>();
     }
 };
 
+// A number that fits a float (not infinite once stored).
+float LoadFloat(const Json& j, LoadContext& c, const char* what);
+
 template <class F> struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> : SimpleClone<F> {
     static void Load(F& f, const Json& j, LoadContext& c) {
-        if (!j.is_number()) c.Fail("a number");
-        f = j.get<F>();
+        if constexpr (std::is_same_v<F, float>) {
+            f = LoadFloat(j, c, "a number");
+        } else {
+            if (!j.is_number()) c.Fail("a number");
+            f = j.get<F>();
+        }
     }
 };
 
@@ -124,6 +144,9 @@ template <> struct Codec<std::string> : SimpleClone<std::string> {
         f = j.get<std::string>();
     }
 };
+
+// A number as a person reads it ("1e+38", "0.5"), for error messages.
+std::string ReadableNumber(double v);
 
 void LoadFloats(float* out, int n, const Json& j, LoadContext& c, const char* what);
 
@@ -149,7 +172,10 @@ template <> struct Codec<LayerMask> : SimpleClone<LayerMask> {
 template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : SimpleClone<E> {
     static void Load(E& f, const Json& j, LoadContext& c) {
         if (j.is_number_integer()) {
-            f = static_cast<E>(j.get<int>());
+            int64_t v =
+                j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX) ? -1 : j.get<int64_t>();
+            if (v < 0 || v > 1023) c.Fail("an enum value from 0 to 1023");
+            f = static_cast<E>(v);
             return;
         }
         if (const auto* names = EnumNames<E>::Get(); names && j.is_string()) {
@@ -242,21 +268,70 @@ template <ReflectedStruct S> struct Codec<S> {
     }
 };
 
+// Field types that can be empty, so that Required() has a meaning for them.
+template <class F> struct Emptiness { static constexpr bool HAS = false; };
+template <class T> struct Emptiness<Ref<T>> {
+    static constexpr bool HAS = true;
+    static bool IsSet(const Ref<T>& f) { return static_cast<bool>(f); }
+};
+template <class T> struct Emptiness<std::shared_ptr<T>> {
+    static constexpr bool HAS = true;
+    static bool IsSet(const std::shared_ptr<T>& f) { return f != nullptr; }
+};
+template <class T> struct Emptiness<std::vector<T>> {
+    static constexpr bool HAS = true;
+    static bool IsSet(const std::vector<T>& f) { return !f.empty(); }
+};
+template <> struct Emptiness<std::string> {
+    static constexpr bool HAS = true;
+    static bool IsSet(const std::string& f) { return !f.empty(); }
+};
+
 template <class F> const FieldCodec* CodecFor() {
     static const FieldCodec codec{
         [](void* field, const Json& j, LoadContext& c) { Codec<F>::Load(*static_cast<F*>(field), j, c); },
         [](void* dst, const void* src, const CloneContext& ctx) {
             Codec<F>::Clone(*static_cast<F*>(dst), *static_cast<const F*>(src), ctx);
+        },
+        [](const void* field) {
+            if constexpr (Emptiness<F>::HAS)
+                return Emptiness<F>::IsSet(*static_cast<const F*>(field));
+            else
+                return true;
+        },
+        [](const void* field) {
+            if constexpr (std::is_arithmetic_v<F>)
+                return static_cast<double>(*static_cast<const F*>(field));
+            else
+                return 0.0;
         }};
     return &codec;
 }
 
 // ---- Reflector ----------------------------------------------------------------------------------
 
-template <class T> template <class F, class C> void Reflector<T>::Field(const char* name, F C::*member) {
+template <class T>
+template <class F, class C>
+FieldOptions<F> Reflector<T>::Field(const char* name, F C::*member) {
     static_assert(std::is_base_of_v<C, T>, "Field must name a member of the reflected class or its bases");
     _info.fields.push_back(
-        {name, [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); }, CodecFor<F>()});
+        {name, [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); }, CodecFor<F>(), {}});
+    return FieldOptions<F>(_info.fields, _info.fields.size() - 1);
+}
+
+template <class F> FieldOptions<F>& FieldOptions<F>::Required() {
+    static_assert(Emptiness<F>::HAS, "Required() needs a field that can be empty (Ref, asset, list, string)");
+    _fields[_index].checks.required = true;
+    return *this;
+}
+
+template <class F> FieldOptions<F>& FieldOptions<F>::Range(double min, double max) {
+    static_assert(std::is_arithmetic_v<F> && !std::is_same_v<F, bool>, "Range() needs a number field");
+    ES_ASSERT(min <= max, "FieldOptions::Range was given a minimum above its maximum");
+    _fields[_index].checks.hasRange = true;
+    _fields[_index].checks.min = min;
+    _fields[_index].checks.max = max;
+    return *this;
 }
 
 template <class T> template <class C> void Reflector<T>::Message(const char* name, void (C::*method)()) {

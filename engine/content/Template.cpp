@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -90,8 +91,8 @@ struct TreeBuilder {
         str("tag", go.tag);
         if (auto it = node.find("layer"); it != node.end()) {
             LoadContext::Scope s(ctx, "layer");
-            if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32)
-                go.layer = it->get<int>();
+            if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() < 32)
+                go.layer = static_cast<int>(it->get<int64_t>());
             else if (it->is_string() && LayerMask::NameToLayer(it->get<std::string>()) >= 0)
                 go.layer = LayerMask::NameToLayer(it->get<std::string>());
             else
@@ -125,7 +126,7 @@ struct TreeBuilder {
             LoadContext::Scope s(ctx, "scale");
             Vec3 v;
             if (it->is_number())
-                v = Vec3(it->get<float>());
+                v = Vec3(LoadFloat(*it, ctx, "a scale: a number or [x, y, z]"));
             else
                 Codec<Vec3>::Load(v, *it, ctx);
             t->localScale(v);
@@ -180,20 +181,101 @@ struct TreeBuilder {
     }
 };
 
-Json Parse(const std::string& text, const std::string& file) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        // Parse again with exceptions on, for the position of the fault.
-        try {
-            Json probe = Json::parse(text);
-            (void)probe;
-        } catch (const Json::parse_error& e) {
-            throw ContentError(file, "", std::string("well-formed JSON (") + e.what() + ")");
-        }
-        throw ContentError(file, "", "well-formed JSON");
+// Follows the parser's events so that an error inside a value (a number too big for a double)
+// can name the JSON path it happened at.
+struct PathTracker {
+    struct Frame {
+        bool array;
+        std::string key;
+        size_t next = 0; // arrays: elements started so far
+    };
+    std::vector<Frame> frames;
+
+    void ElementStarts() {
+        if (!frames.empty() && frames.back().array) ++frames.back().next;
     }
-    return j;
+    bool operator()(int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+        case Json::parse_event_t::array_start:
+            ElementStarts();
+            frames.push_back({event == Json::parse_event_t::array_start, {}, 0});
+            break;
+        case Json::parse_event_t::key:
+            frames.back().key = parsed.is_string() ? parsed.get<std::string>() : std::string();
+            break;
+        case Json::parse_event_t::object_end:
+        case Json::parse_event_t::array_end:
+            if (!frames.empty()) frames.pop_back();
+            break;
+        case Json::parse_event_t::value:
+            ElementStarts();
+            break;
+        }
+        return true;
+    }
+    // The path of the value being read when the parser stopped.
+    std::string Pointer() const {
+        std::string s;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const Frame& f = frames[i];
+            bool inner = i + 1 == frames.size();
+            if (f.array)
+                s += "/" + std::to_string(inner ? f.next : f.next - 1);
+            else if (!f.key.empty())
+                s += "/" + f.key;
+        }
+        return s;
+    }
+};
+
+// Deepest nesting of arrays and objects a content file may have; deeper files are refused before
+// they are parsed, so that building them cannot exhaust the stack.
+constexpr int MAX_JSON_DEPTH = 200;
+
+int JsonDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
 }
+
+Json Parse(const std::string& text, const std::string& file) {
+    if (JsonDepth(text) > MAX_JSON_DEPTH)
+        throw ContentError(file, "",
+                           "arrays and objects nested at most " + std::to_string(MAX_JSON_DEPTH) + " deep");
+    PathTracker tracker;
+    try {
+        return Json::parse(text, [&](int d, Json::parse_event_t e, Json& j) { return tracker(d, e, j); });
+    } catch (const Json::out_of_range& e) {
+        throw ContentError(file, tracker.Pointer(),
+                           std::string("a number a double can hold (") + e.what() + ")");
+    } catch (const Json::exception& e) {
+        throw ContentError(file, tracker.Pointer(), std::string("well-formed JSON (") + e.what() + ")");
+    }
+}
+
+// Templates being loaded right now, outermost first: a template that includes itself, directly
+// or through others, is refused with the chain of files.
+std::vector<std::string>& LoadsInProgress() {
+    static std::vector<std::string> loading;
+    return loading;
+}
+constexpr size_t MAX_TEMPLATE_NESTING = 32;
 
 } // namespace
 
@@ -231,7 +313,25 @@ std::shared_ptr<Template> Template::FromJson(const std::string& text, const std:
 }
 
 std::shared_ptr<Template> Template::LoadAsset(const std::string& file, const std::string& resourcePath) {
-    return FromJson(Resources::ReadText(file), resourcePath + EXTENSION);
+    std::string name = resourcePath + EXTENSION;
+    auto& loading = LoadsInProgress();
+    if (std::find(loading.begin(), loading.end(), name) != loading.end() ||
+        loading.size() >= MAX_TEMPLATE_NESTING) {
+        std::string chain;
+        for (auto& f : loading)
+            chain += f + " -> ";
+        bool cycle = std::find(loading.begin(), loading.end(), name) != loading.end();
+        throw ContentError(name, "",
+                           std::string(cycle ? "a template that does not include itself ("
+                                             : "templates nested at most " +
+                                                   std::to_string(MAX_TEMPLATE_NESTING) + " deep (") +
+                               chain + name + ")");
+    }
+    loading.push_back(name);
+    struct Pop {
+        ~Pop() { LoadsInProgress().pop_back(); }
+    } pop;
+    return FromJson(Resources::ReadText(file), name);
 }
 
 namespace SceneLoader {

@@ -1,8 +1,15 @@
 #include "engine/core/Check.h"
+
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#endif
+#include <cstdlib>
+#include <memory>
 
 #include <string>
 
@@ -15,8 +22,18 @@ void FailCheck(const char* file, int line, const std::string& message) {
     throw CheckError(message + " (" + where + ":" + std::to_string(line) + ")");
 }
 
+std::string ReadableTypeName(const char* name) {
+#if __has_include(<cxxabi.h>)
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                    std::free);
+    if (status == 0 && readable) return readable.get();
+#endif
+    return name;
+}
+
 void ThrowNullReference(const char* typeName) {
-    throw NullReferenceError(std::string("null reference: the ") + typeName +
+    throw NullReferenceError(std::string("null reference: the ") + ReadableTypeName(typeName) +
                              " it refers to was destroyed or never set");
 }
 

@@ -22,6 +22,9 @@ public:
 
 [[noreturn]] void FailCheck(const char* file, int line, const std::string& message);
 
+// A C++ type name as written in code ("es::Transform"), from the compiler's typeid name.
+std::string ReadableTypeName(const char* typeidName);
+
 } // namespace es
 
 #define ES_ASSERT(cond, message)                                                                             \

@@ -56,10 +56,18 @@ enum HookBits : uint32_t {
     HOOK_COLLISION_EXIT = 256,
 };
 
+// What loading checks about one field, declared beside it: `r.Field("mass", &Body::mass).Range(0, 100)`.
+struct FieldChecks {
+    bool required = false; // loading fails when the field is left empty (a null reference, no asset)
+    bool hasRange = false; // loading fails when the number lies outside [min, max]
+    double min = 0, max = 0;
+};
+
 struct FieldInfo {
     std::string name;
     std::function<void*(void*)> access; // object of the declaring type -> field storage
     const FieldCodec* codec = nullptr;
+    FieldChecks checks;
 };
 
 struct MessageInfo {
@@ -96,12 +104,27 @@ private:
     void EnsureReflected() const;
 };
 
+// Returned by Reflector::Field to declare what loading checks. Defined in engine/content/Reflect.h.
+template <class F> class FieldOptions {
+public:
+    FieldOptions(std::vector<FieldInfo>& fields, size_t index) : _fields(fields), _index(index) {}
+    // The field must hold a value once loaded: a reference that resolves, an asset, a non-empty
+    // list or string.
+    FieldOptions& Required();
+    // A number field must lie in [min, max] (inclusive) when loaded.
+    FieldOptions& Range(double min, double max);
+
+private:
+    std::vector<FieldInfo>& _fields;
+    size_t _index;
+};
+
 // Collects the fields and messages of T. Its member templates are defined in
 // engine/content/Reflect.h, which only the sources that define Reflect functions include.
 template <class T> class Reflector {
 public:
     explicit Reflector(TypeInfo& info) : _info(info) {}
-    template <class F, class C> void Field(const char* name, F C::*member);
+    template <class F, class C> FieldOptions<F> Field(const char* name, F C::*member);
     template <class C> void Message(const char* name, void (C::*method)());
     TypeInfo& Info() { return _info; }
 

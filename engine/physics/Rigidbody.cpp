@@ -3,12 +3,20 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/ValueCheck.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsInternal.h"
+
+#include <cmath>
+#include <limits>
 
 namespace es {
 
 using namespace physics_detail;
+
+namespace {
+constexpr double MAX_FLOAT = std::numeric_limits<float>::max();
+}
 
 // Constraints in content: a number (the bits), one name, or a list of names.
 template <> struct Codec<RigidbodyConstraints> : SimpleClone<RigidbodyConstraints> {
@@ -42,13 +50,13 @@ template <> struct Codec<RigidbodyConstraints> : SimpleClone<RigidbodyConstraint
 };
 
 void Rigidbody::Reflect(Reflector<Rigidbody>& r) {
-    r.Field("mass", &Rigidbody::_mass);
-    r.Field("drag", &Rigidbody::_drag);
-    r.Field("angularDrag", &Rigidbody::_angularDrag);
+    r.Field("mass", &Rigidbody::_mass).Range(0, MAX_FLOAT);
+    r.Field("drag", &Rigidbody::_drag).Range(0, MAX_FLOAT);
+    r.Field("angularDrag", &Rigidbody::_angularDrag).Range(0, MAX_FLOAT);
     r.Field("isKinematic", &Rigidbody::_isKinematic);
     r.Field("useGravity", &Rigidbody::_useGravity);
     r.Field("constraints", &Rigidbody::_constraints);
-    r.Field("maxDepenetrationVelocity", &Rigidbody::_maxDepenetrationVelocity);
+    r.Field("maxDepenetrationVelocity", &Rigidbody::_maxDepenetrationVelocity).Range(0, MAX_FLOAT);
     r.Field("detectCollisions", &Rigidbody::_detectCollisions);
 }
 
@@ -78,20 +86,17 @@ bool Rigidbody::CheckFinite(Vec3 v, const char* what) const {
 }
 
 void Rigidbody::mass(float kg) {
-    if (!std::isfinite(kg)) {
-        Log::Error("Rigidbody refused a mass that is not finite (" + gameObject()->Path() + ")");
-        return;
-    }
+    if (!AcceptValue(*this, "mass", kg, 0, INFINITY, _mass)) return;
     _mass = kg;
     Apply();
 }
 void Rigidbody::drag(float d) {
-    if (!std::isfinite(d) || d < 0) return;
+    if (!AcceptValue(*this, "drag", d, 0, INFINITY, _drag)) return;
     _drag = d;
     Apply();
 }
 void Rigidbody::angularDrag(float d) {
-    if (!std::isfinite(d) || d < 0) return;
+    if (!AcceptValue(*this, "angularDrag", d, 0, INFINITY, _angularDrag)) return;
     _angularDrag = d;
     Apply();
 }
@@ -110,7 +115,7 @@ void Rigidbody::constraints(RigidbodyConstraints c) {
     Apply();
 }
 void Rigidbody::maxDepenetrationVelocity(float v) {
-    if (!(v >= 0)) return;
+    if (!AcceptValue(*this, "maxDepenetrationVelocity", v, 0, INFINITY, _maxDepenetrationVelocity)) return;
     _maxDepenetrationVelocity = v;
 }
 void Rigidbody::detectCollisions(bool d) {

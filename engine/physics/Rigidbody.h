@@ -22,7 +22,8 @@ public:
     ~Rigidbody() override;
 
     // ---- settings (content fields of the same names)
-    float mass() const { return _mass; } // kg, > 0; a body with mass <= 0 is kept kinematic
+    // Setters refuse values that are not finite or negative (logged with the path; the old value stays).
+    float mass() const { return _mass; } // kg, > 0; a body with mass 0 is kept kinematic
     void mass(float kg);
     float drag() const { return _drag; } // 1/s: the speed loses drag * dt of itself per step
     void drag(float perSecond);

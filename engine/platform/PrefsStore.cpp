@@ -292,6 +292,65 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
     return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
 }
 
+bool PrefsStore::SetAside(const std::string& path, const std::string& backup, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return true;
+    std::string partial = backup + ".partial";
+    {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        DbPtr from(raw);
+        if (rc != SQLITE_OK) {
+            error = "cannot open " + path + ": " + (from ? sqlite3_errmsg(from.get()) : "out of memory");
+            return false;
+        }
+        sqlite3_busy_timeout(from.get(), BUSY_TIMEOUT_MS);
+        fs::remove(partial, ec);
+        raw = nullptr;
+        rc = sqlite3_open_v2(partial.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        DbPtr to(raw);
+        if (rc == SQLITE_OK) rc = RunPragma(to.get(), "PRAGMA synchronous=FULL", nullptr);
+        sqlite3_backup* b =
+            rc == SQLITE_OK ? sqlite3_backup_init(to.get(), "main", from.get(), "main") : nullptr;
+        if (b) {
+            rc = sqlite3_backup_step(b, -1);
+            int finish = sqlite3_backup_finish(b);
+            rc = rc == SQLITE_DONE ? finish : rc;
+        } else if (rc == SQLITE_OK) {
+            rc = sqlite3_errcode(to.get());
+        }
+        if (rc != SQLITE_OK) {
+            error = "cannot copy " + path + " to " + partial + ": " +
+                    (to ? sqlite3_errmsg(to.get()) : sqlite3_errstr(rc));
+            to.reset();
+            fs::remove(partial, ec);
+            return false;
+        }
+        // Closing the copy syncs it (rollback journal, synchronous=FULL); closing the store folds
+        // its write-ahead log into the file and removes the log.
+    }
+    fs::rename(partial, backup, ec);
+    if (ec) {
+        error = "cannot rename " + partial + " to " + backup + ": " + ec.message();
+        fs::remove(partial, ec);
+        return false;
+    }
+    for (const char* suffix : COMPANIONS) {
+        fs::remove(path + suffix, ec);
+        if (ec) {
+            error = "cannot remove " + path + suffix + ": " + ec.message();
+            return false;
+        }
+    }
+    fs::remove(path, ec);
+    if (ec) {
+        error = "cannot remove " + path + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
 bool PrefsStore::HasKey(std::string_view key) const {
     if (!_impl->conn.db) return false;
     sqlite3_stmt* s = _impl->conn.has.get();

@@ -31,6 +31,13 @@ public:
     // Opens or creates the store at `path` (":memory:" for an in-memory store). Never throws and
     // never returns null; see RecoveredFromCorruption() and Path() for what happened.
     static std::unique_ptr<PrefsStore> Open(const std::string& path);
+    // Keeps a copy of the store at `path` as `backup` and removes the store, so that the next Open
+    // starts empty. The copy is taken with SQLite's backup API, so it holds every committed write,
+    // including those still in the write-ahead log; it is written beside `backup` and renamed into
+    // place, and the store is removed only after that. A kill at any moment leaves the old store
+    // or its complete copy. Returns false, with `error` set and the store untouched (or only its
+    // log folded in), when the copy or the removal fails. A missing store is not an error.
+    static bool SetAside(const std::string& path, const std::string& backup, std::string& error);
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Guard.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -12,6 +13,17 @@
 #include <cmath>
 
 namespace es::ui {
+namespace {
+bool Finite(const Rect& r, const Affine2& a) {
+    // The far corner too: a rect whose edges are finite can still end beyond float range.
+    Vec2 far = a.Apply({r.x + r.width, r.y + r.height}), near = a.Apply({r.x, r.y});
+    float v[] = {r.x,       r.y,   r.width, r.height, a.m[0][0], a.m[0][1], a.m[1][0],
+                 a.m[1][1], a.t.x, a.t.y,   far.x,    far.y,     near.x,    near.y};
+    for (float f : v)
+        if (!std::isfinite(f)) return false;
+    return true;
+}
+} // namespace
 
 void Canvas::OnEnable() {
     World* w = gameObject()->world();
@@ -104,6 +116,16 @@ void Canvas::Layout(GameObject* go, const Rect& parentRect, const Affine2& paren
             local.t = pp - local.m * pp;
             placement = parentPlacement * local;
         }
+    }
+    if (!Finite(rect, placement)) {
+        // Content whose sizes or scales overflow: the widget shrinks to its parent's centre, so that
+        // no NaN reaches touch handling or what listens to it.
+        if (!rt || !rt->_warnedNotFinite)
+            Log::Error("UI rect of '" + go->Path() +
+                       "' is not finite (sizes or scale out of range); it is laid out empty");
+        if (rt) rt->_warnedNotFinite = true;
+        rect = {parentRect.x + parentRect.width * 0.5f, parentRect.y + parentRect.height * 0.5f, 0, 0};
+        placement = parentPlacement;
     }
     if (group && group->enabled()) {
         alpha *= Clamp01(group->alpha);

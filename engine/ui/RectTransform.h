@@ -41,6 +41,7 @@ private:
     friend class Canvas;
     Rect _rect;
     Affine2 _toScreen;
+    bool _warnedNotFinite = false;
 };
 
 } // namespace es::ui

@@ -8,8 +8,8 @@
 namespace Orvel {
 
 void PlaceHolder::Reflect(es::Reflector<PlaceHolder>& r) {
-    r.Field("placeHolder", &PlaceHolder::placeHolder);
-    r.Field("plainPlaceHolder", &PlaceHolder::plainPlaceHolder);
+    r.Field("placeHolder", &PlaceHolder::placeHolder).Required();
+    r.Field("plainPlaceHolder", &PlaceHolder::plainPlaceHolder).Required();
 }
 
 void PlaceHolder::Awake() {

@@ -67,6 +67,7 @@ void Player::Reset() {
     allClone.clear();
 
     es::Ref<Map> map = GAME->map();
+    if (!map) return; // no level to play (reported by the game): no hero either
     es::Vec3 spawn = map->GetSpawnPoint();
     character = es::Instantiate(&*RESOURCESMANAGER->pfPlayerCharacter, spawn, es::Q::identity, transform());
 }

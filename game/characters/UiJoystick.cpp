@@ -11,8 +11,8 @@ namespace Orvel {
 
 void UiJoystick::Reflect(es::Reflector<UiJoystick>& r) {
     r.Field("isStatic", &UiJoystick::isStatic);
-    r.Field("iBg", &UiJoystick::iBg);
-    r.Field("iPoint", &UiJoystick::iPoint);
+    r.Field("iBg", &UiJoystick::iBg).Required();
+    r.Field("iPoint", &UiJoystick::iPoint).Required();
 }
 
 float UiJoystick::GetMaxDistance() const {

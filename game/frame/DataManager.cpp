@@ -4,6 +4,7 @@
 #include "engine/platform/PrefsStore.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Orvel {
 
@@ -14,11 +15,13 @@ void DataManager::SaveLevel(int level) {
 }
 
 int DataManager::GetLevel() const {
-    return GetInt(LEVEL, DEFAULT_LEVEL);
+    // A damaged or edited save may hold anything: levels start at 1.
+    return std::max(GetInt(LEVEL, DEFAULT_LEVEL), 1);
 }
 
 int DataManager::NextLevel() {
-    int level = GetLevel() + 1;
+    int level = GetLevel();
+    if (level < std::numeric_limits<int>::max()) ++level; // the last level is played again and again
     SetInt(LEVEL, level);
     return level;
 }

@@ -23,14 +23,14 @@
 namespace Orvel {
 
 void Game::Reflect(es::Reflector<Game>& r) {
-    r.Field("menuHome", &Game::menuHome);
-    r.Field("menuGame", &Game::menuGame);
-    r.Field("menuLose", &Game::menuLose);
-    r.Field("menuWin", &Game::menuWin);
+    r.Field("menuHome", &Game::menuHome).Required();
+    r.Field("menuGame", &Game::menuGame).Required();
+    r.Field("menuLose", &Game::menuLose).Required();
+    r.Field("menuWin", &Game::menuWin).Required();
     r.Field("menuUpgrade", &Game::menuUpgrade);
     r.Field("menuUpgradeBis", &Game::menuUpgradeBis);
-    r.Field("trash", &Game::trash);
-    r.Field("fxManager", &Game::fxManager);
+    r.Field("trash", &Game::trash).Required();
+    r.Field("fxManager", &Game::fxManager).Required();
 }
 
 void Game::state(States value) {
@@ -90,9 +90,10 @@ void Game::Reset() {
     if (pfMap) {
         _map = es::Instantiate(pfMap, gameObject()->transform());
     } else {
-        // Missing content: the home screen still comes up, with no level to play.
-        es::Log::Error(gameObject()->Path() + ": no level template for level " +
-                       std::to_string(DATAMANAGER->GetLevel()));
+        // Missing or broken content (its content error is logged where it was loaded): the home
+        // screen still comes up, with no level to play.
+        es::Log::Error("level " + std::to_string(DATAMANAGER->GetLevel()) +
+                       " cannot be played: its level template is missing or failed to load");
     }
     PLAYER->Reset();
     CAM->Reset();

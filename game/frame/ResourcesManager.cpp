@@ -42,9 +42,9 @@ Map* ResourcesManager::_GetMap(int num) {
                        std::to_string(numberNewMaps) + ")");
         return nullptr;
     }
-    // A damaged save (level 0 or below) gives a negative index: wrap it into the catalogue too.
+    // Levels beyond the catalogue wrap into it (the saved level is at least 1, so num >= 0).
     int count = static_cast<int>(_maps.size());
-    int i = ((num % count) + count) % count;
+    int i = std::max(num, 0) % count;
     if (!_maps[i]) _maps[i] = Load<Map>(std::string(PATH_NEWMAP) + "Map" + std::to_string(i));
     return _maps[i].Get();
 }

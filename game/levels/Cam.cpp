@@ -31,7 +31,9 @@ void Cam::ShakeVCam(float intensity, float time) {
 }
 
 void Cam::Reset() {
-    vcam->follow = PLAYER->character->transform();
+    if (!vcam) return;
+    // No hero when the level could not be built (reported by the game): the camera stays put.
+    vcam->follow = PLAYER->character ? PLAYER->character->transform() : nullptr;
     // The new level's home screen starts framed on the hero: no glide from wherever the camera was
     // (the last level's end, or the rig's resting place before the first level).
     vcam->ForceCameraPosition();

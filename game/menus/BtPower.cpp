@@ -21,9 +21,9 @@ namespace Orvel {
 
 void BtPower::Reflect(es::Reflector<BtPower>& r) {
     r.Field("btPowerType", &BtPower::btPowerType);
-    r.Field("iElement", &BtPower::iElement);
-    r.Field("iAmmos", &BtPower::iAmmos);
-    r.Field("locker", &BtPower::locker);
+    r.Field("iElement", &BtPower::iElement).Required();
+    r.Field("iAmmos", &BtPower::iAmmos).Required();
+    r.Field("locker", &BtPower::locker).Required();
     r.Field("tapAgain", &BtPower::tapAgain);
 }
 

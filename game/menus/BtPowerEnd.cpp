@@ -7,8 +7,8 @@
 namespace Orvel {
 
 void BtPowerEnd::Reflect(es::Reflector<BtPowerEnd>& r) {
-    r.Field("image", &BtPowerEnd::image);
-    r.Field("button", &BtPowerEnd::button);
+    r.Field("image", &BtPowerEnd::image).Required();
+    r.Field("button", &BtPowerEnd::button).Required();
 }
 
 void BtPowerEnd::InitButton(const es::TexturePtr& icon, std::function<void()> a) {

@@ -9,7 +9,7 @@
 namespace Orvel {
 
 void PowerUiSpot::Reflect(es::Reflector<PowerUiSpot>& r) {
-    r.Field("_imagePower", &PowerUiSpot::_imagePower);
+    r.Field("_imagePower", &PowerUiSpot::_imagePower).Required();
     r.Field("type", &PowerUiSpot::type);
 }
 

@@ -106,7 +106,7 @@ AProjectile* APowerSource::ChooseProjectile() const {
 
 void APowerSource::Reflect(es::Reflector<APowerSource>& r) {
     r.Field("upgradeProjectil", &APowerSource::upgradeProjectil);
-    r.Field("pfProjectile", &APowerSource::pfProjectile);
+    r.Field("pfProjectile", &APowerSource::pfProjectile).Required();
     r.Field("pfNewProjectile", &APowerSource::pfNewProjectile);
     r.Field("powerType", &APowerSource::powerType);
     r.Field("givenAmmos", &APowerSource::givenAmmos);

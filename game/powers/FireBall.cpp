@@ -51,8 +51,8 @@ void FireBall::Extinguish() {
 
 void FireBall::Reflect(es::Reflector<FireBall>& r) {
     r.Field("fireBallSpeed", &FireBall::fireBallSpeed);
-    r.Field("pfFxImpact", &FireBall::pfFxImpact);
-    r.Field("pfFxExtinguish", &FireBall::pfFxExtinguish);
+    r.Field("pfFxImpact", &FireBall::pfFxImpact).Required();
+    r.Field("pfFxExtinguish", &FireBall::pfFxExtinguish).Required();
 }
 
 } // namespace Orvel

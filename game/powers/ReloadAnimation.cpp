@@ -41,7 +41,7 @@ void ReloadAnimation::OnReload(Character* user) {
 void ReloadAnimation::Reflect(es::Reflector<ReloadAnimation>& r) {
     r.Field("reloadAnimationHeight", &ReloadAnimation::reloadAnimationHeight);
     r.Field("reloadAnimationCurve", &ReloadAnimation::reloadAnimationCurve);
-    r.Field("pfFxReload", &ReloadAnimation::pfFxReload);
+    r.Field("pfFxReload", &ReloadAnimation::pfFxReload).Required();
     r.Field("pfNewFxReload", &ReloadAnimation::pfNewFxReload);
 }
 

@@ -19,7 +19,7 @@ void StoredPowerAnimation::OnAmmoEmpty() {
 }
 
 void StoredPowerAnimation::Reflect(es::Reflector<StoredPowerAnimation>& r) {
-    r.Field("pfFxStored", &StoredPowerAnimation::pfFxStored);
+    r.Field("pfFxStored", &StoredPowerAnimation::pfFxStored).Required();
 }
 
 } // namespace Orvel

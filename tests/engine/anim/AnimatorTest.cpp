@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -207,6 +209,27 @@ TEST_F(AnimatorFixture, BlendTreeAtACornerPlaysOnlyThatCornersClip) {
     // Half way from the centre towards between BR and TR: a quarter of each, half of the centre.
     EXPECT_NEAR(body->localPosition().x, 0.5f, 1e-5f);
     EXPECT_NEAR(body->localPosition().y, 0.0f, 1e-5f);
+}
+
+// A NaN or infinite blend position never reaches the blend trees: the setters keep the old value
+// and say so with the object's path.
+TEST_F(AnimatorFixture, NonFiniteFloatsAreRefusedAndTheBlendStaysWhereItWas) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const char* state : {"Strafe", "Move"}) {
+        animator->Play(state);
+        animator->SetFloat("MoveX", 1);
+        animator->SetFloat("MoveY", -1);
+        tw.Step(1);
+        Log::ClearLines();
+        animator->SetFloat("MoveX", nan);
+        animator->SetFloat("MoveY", inf, 0.1f, 0.02f);
+        tw.Step(1);
+        EXPECT_EQ(animator->GetFloat("MoveX"), 1) << state;
+        EXPECT_EQ(animator->GetFloat("MoveY"), -1) << state;
+        EXPECT_EQ(body->localPosition(), Vec3(1, -1, 0)) << state;
+        EXPECT_TRUE(tw.LogContains("Animator.MoveX on 'Hero/Rig' refused nan")) << state;
+        EXPECT_TRUE(tw.LogContains("Animator.MoveY on 'Hero/Rig' refused inf")) << state;
+    }
 }
 
 TEST_F(AnimatorFixture, DisabledAnimatorHoldsAndSpeedScales) {

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
 using namespace es;
 
 TEST(Content, ErrorsNameFileAndPath) {
@@ -96,6 +101,91 @@ TEST(Content, ReferenceAndTypeErrorsNameWhatWasExpected) {
     }
 }
 
+namespace {
+struct Wave {
+    Ref<GameObject> spawn;
+    int count = 1;
+    static void Reflect(Reflector<Wave>& r) {
+        r.Field("spawn", &Wave::spawn).Required();
+        r.Field("count", &Wave::count).Range(1, 100);
+    }
+};
+
+class Spawner : public Behaviour {
+public:
+    Ref<Transform> target;
+    std::shared_ptr<Template> pfEnemy;
+    float speed = 1;
+    std::vector<Wave> waves;
+    static void Reflect(Reflector<Spawner>& r) {
+        r.Field("target", &Spawner::target).Required();
+        r.Field("pfEnemy", &Spawner::pfEnemy);
+        r.Field("speed", &Spawner::speed).Range(0, 10);
+        r.Field("waves", &Spawner::waves);
+    }
+};
+
+// The types these tests' content names.
+void RegisterCheckedTypes() {
+    RegisterRootComponent<Linker>("Linker");
+    RegisterStruct<Wave>("Wave");
+    RegisterRootComponent<Spawner>("Spawner");
+}
+} // namespace
+
+TEST(Content, RequiredFieldsAndRangesAreCheckedAtLoad) {
+    TestWorld tw;
+    RegisterCheckedTypes();
+    struct Case {
+        const char* json;
+        const char* pointer; // nullptr: loads
+        const char* fragment;
+    } cases[] = {
+        {R"({"components": [{"type": "Spawner"}]})", "/components/0/target",
+         "Spawner.target, which is required"},
+        {R"({"components": [{"type": "Spawner", "target": null}]})", "/components/0/target", "required"},
+        {R"({"children": [{"name": "A", "components": [{"type": "Spawner"}]}]})",
+         "/children/0/components/0/target", "required"},
+        {R"({"components": [{"type": "Spawner", "target": {"ref": ""}, "speed": 11}]})",
+         "/components/0/speed", "a number from 0 to 10 (it is 11)"},
+        {R"({"components": [{"type": "Spawner", "target": {"ref": ""}, "speed": -0.5}]})",
+         "/components/0/speed", "from 0 to 10"},
+        {R"({"components": [{"type": "Spawner", "target": {"ref": ""}, "waves": [{"spawn": {"ref": ""}}, {}]}]})",
+         "/components/0/waves/1/spawn", "Wave.spawn, which is required"},
+        {R"({"components": [{"type": "Spawner", "target": {"ref": ""}, "waves": [{"spawn": {"ref": ""}, "count": 0}]}]})",
+         "/components/0/waves/0/count", "from 1 to 100"},
+        {R"({"components": [{"type": "Spawner", "target": {"ref": ""}, "speed": 10,
+             "waves": [{"spawn": {"ref": ""}, "count": 100}]}]})",
+         nullptr, ""},
+    };
+    for (auto& c : cases) {
+        try {
+            Template::FromJson(c.json, "spawner.prefab.json");
+            EXPECT_EQ(c.pointer, nullptr) << c.json;
+        } catch (const ContentError& e) {
+            ASSERT_NE(c.pointer, nullptr) << e.what();
+            EXPECT_EQ(e.file, "spawner.prefab.json");
+            EXPECT_EQ(e.jsonPath, c.pointer) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Content, ASceneWithAnEmptyRequiredReferenceFailsToLoad) {
+    TestWorld tw;
+    RegisterCheckedTypes();
+    try {
+        SceneLoader::LoadFromJson(tw.world,
+                                  R"({"roots": [{"name": "X", "components": [{"type": "Spawner"}]}]})",
+                                  "Scenes/Broken.scene.json");
+        ADD_FAILURE() << "a scene with an empty required reference loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.file, "Scenes/Broken.scene.json");
+        EXPECT_EQ(e.jsonPath, "/roots/0/components/0/target");
+    }
+    EXPECT_TRUE(tw.world.Roots().empty());
+}
+
 TEST(Content, ResourcePathsStayInsideTheRoot) {
     TestWorld tw;
     for (const char* p : {"../ProjectSettings", "/etc/passwd", "Scenes/../../ProjectSettings", "a\\b"})
@@ -165,4 +255,105 @@ TEST(Registration, RegisteringAgainChangesNothingAndATakenNameIsRefused) {
     EXPECT_TRUE(tw.LogContains("two component types are registered as 'Linker'"));
     EXPECT_EQ(TypeRegistry::Find("Linker"), &TypeOf<Linker>());
     EXPECT_EQ(TypeOf<Plain>().name, "Plain");
+}
+
+namespace {
+// A resources folder of its own, with the files given (path -> text).
+struct ScratchResources {
+    std::filesystem::path dir;
+    explicit ScratchResources(std::initializer_list<std::pair<const char*, std::string>> files) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "es-content-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        for (auto& [name, text] : files) {
+            std::filesystem::create_directories((dir / name).parent_path());
+            std::ofstream(dir / name) << text;
+        }
+    }
+    ~ScratchResources() { std::filesystem::remove_all(dir); }
+};
+
+std::string LoadError(std::string_view path) {
+    try {
+        Resources::LoadOrThrow<Template>(path);
+    } catch (const ContentError& e) {
+        return e.what();
+    }
+    return "";
+}
+} // namespace
+
+TEST(Content, TemplatesThatIncludeThemselvesAreRefusedWithTheChain) {
+    ScratchResources res(
+        {{"Map0.prefab.json", R"({"children": [{"template": "Source"}]})"},
+         {"Source.prefab.json", R"({"children": [{"template": "Map0"}]})"},
+         {"Self.prefab.json", R"({"components": [{"type": "Linker", "inner": {"asset": "Self"}}]})"},
+         {"Fine.prefab.json", R"({"children": [{"template": "Leaf"}, {"template": "Leaf"}]})"},
+         {"Leaf.prefab.json", R"({"name": "Leaf"})"}});
+    TestWorld tw(res.dir.string());
+    RegisterCheckedTypes();
+    EXPECT_NE(LoadError("Map0").find("Map0.prefab.json -> Source.prefab.json -> Map0.prefab.json"),
+              std::string::npos)
+        << LoadError("Map0");
+    EXPECT_NE(LoadError("Self").find("does not include itself (Self.prefab.json -> Self.prefab.json)"),
+              std::string::npos)
+        << LoadError("Self");
+    EXPECT_EQ(LoadError("Fine"), ""); // the same template twice side by side is no cycle
+    EXPECT_EQ(LoadError("Map0"), LoadError("Map0")) << "a refused load leaves nothing behind";
+}
+
+TEST(Content, DeepNestingIsRefusedBeforeItIsBuilt) {
+    TestWorld tw;
+    std::string deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += R"({"children": [)";
+    deep += "{}";
+    for (int i = 0; i < 5000; ++i)
+        deep += "]}";
+    try {
+        Template::FromJson(deep, "deep.prefab.json");
+        ADD_FAILURE() << "5000 nested children loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.file, "deep.prefab.json");
+        EXPECT_NE(std::string(e.what()).find("nested at most"), std::string::npos) << e.what();
+    }
+    std::string fine;
+    for (int i = 0; i < 50; ++i)
+        fine += R"({"children": [)";
+    fine += "{}";
+    for (int i = 0; i < 50; ++i)
+        fine += "]}";
+    EXPECT_NO_THROW(Template::FromJson(fine, "fine.prefab.json"));
+}
+
+TEST(Content, NumbersOutOfRangeAreContentErrorsWithTheirPath) {
+    TestWorld tw;
+    RegisterCheckedTypes();
+    struct Case {
+        const char* json;
+        const char* pointer;
+        const char* fragment;
+    } cases[] = {
+        {R"({"position": [0, 1e999, 0]})", "/position/1", "a number a double can hold"},
+        {"1e616]", "", "a number a double can hold"},
+        {R"({"children": [{}, {"components": [{"type": "Linker", "tint": [1, 1, -1e400, 1]}]}]})",
+         "/children/1/components/0/tint/2", "double"},
+        {R"({"scale": 1e39})", "/scale", "float range"},
+        {R"({"position": [0, 0, -3.5e38]})", "/position/2", "float range"},
+        {R"({"layer": 32})", "/layer", "0..31"},
+        {R"({"layer": 4294967297})", "/layer", "0..31"},
+        {R"({"components": [{"type": "Linker", "numbers": [1, 4294967296]}]})", "/components/0/numbers/1",
+         "an integer from -2147483648 to 2147483647"},
+        {R"({"components": [{"type": "Linker", "numbers": [18446744073709551615]}]})",
+         "/components/0/numbers/0", "an integer from"},
+    };
+    for (auto& c : cases) {
+        try {
+            Template::FromJson(c.json, "numbers.prefab.json");
+            ADD_FAILURE() << c.json;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.file, "numbers.prefab.json") << c.json;
+            EXPECT_EQ(e.jsonPath, c.pointer) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
 }

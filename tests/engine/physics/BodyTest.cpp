@@ -1,5 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include "engine/content/ContentError.h"
+#include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/testing/WorldHash.h"
 
@@ -265,6 +267,49 @@ TEST_F(PhysicsTest, TemplateComponentsNeverTouchThePhysics) {
     loose.AddComponent<Rigidbody>();
     loose.AddComponent<SphereCollider>()->radius(2);
     EXPECT_EQ(tw.world.FindService<PhysicsWorld>(), nullptr);
+}
+
+TEST_F(PhysicsTest, SettersRefuseBadValuesAndKeepTheOldOne) {
+    auto* rb = tw.Create("Crate")->AddComponent<Rigidbody>();
+    rb->mass(2);
+    rb->drag(0.5f);
+    rb->angularDrag(0.25f);
+    float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        void (Rigidbody::*set)(float);
+        float (Rigidbody::*get)() const;
+        float bad;
+        float kept;
+        const char* property;
+    } cases[] = {
+        {&Rigidbody::mass, &Rigidbody::mass, nan, 2, "Rigidbody.mass"},
+        {&Rigidbody::mass, &Rigidbody::mass, -1, 2, "Rigidbody.mass"},
+        {&Rigidbody::mass, &Rigidbody::mass, inf, 2, "Rigidbody.mass"},
+        {&Rigidbody::drag, &Rigidbody::drag, -0.1f, 0.5f, "Rigidbody.drag"},
+        {&Rigidbody::angularDrag, &Rigidbody::angularDrag, nan, 0.25f, "Rigidbody.angularDrag"},
+        {&Rigidbody::maxDepenetrationVelocity, &Rigidbody::maxDepenetrationVelocity, -3, 10,
+         "Rigidbody.maxDepenetrationVelocity"},
+    };
+    for (auto& c : cases) {
+        Log::ClearLines();
+        (rb->*c.set)(c.bad);
+        EXPECT_EQ((rb->*c.get)(), c.kept) << c.property;
+        EXPECT_TRUE(tw.LogContains(std::string(c.property) + " on 'Crate' refused")) << c.property;
+    }
+}
+
+TEST_F(PhysicsTest, ContentOutsideAFieldsRangeIsRefusedAtLoad) {
+    for (const char* field : {"\"mass\": -1", "\"drag\": -2", "\"maxDepenetrationVelocity\": -1"}) {
+        std::string json = std::string(R"({"components": [{"type": "Rigidbody", )") + field + "}]}";
+        try {
+            Template::FromJson(json, "crate.prefab.json");
+            ADD_FAILURE() << field;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.file, "crate.prefab.json");
+            EXPECT_EQ(e.jsonPath.rfind("/components/0/", 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find("a number from 0 to"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(PhysicsTest, ContentNamesTheFields) {

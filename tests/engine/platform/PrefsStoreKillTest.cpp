@@ -88,3 +88,50 @@ TEST_F(PrefsTest, EveryReportedWriteSurvivesAKill) {
 
 } // namespace
 } // namespace es::test
+
+namespace es::test {
+namespace {
+
+// A store left as a killed game leaves it: its last writes only in the write-ahead log.
+void WriteAndDie(const std::string& path, int level) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Log::SetEcho(false);
+        auto s = PrefsStore::Open(path);
+        s->SetInt("LEVEL1", level);
+        s->SetString("PSEUDO1", "Ada");
+        _exit(0); // no close, no checkpoint
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+}
+
+TEST_F(PrefsTest, SetAsideKeepsEveryWriteOfAKilledSessionAndEmptiesTheStore) {
+    WriteAndDie(path, 42);
+    ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
+    std::string error;
+    ASSERT_TRUE(PrefsStore::SetAside(path, path + ".old", error)) << error;
+    for (const char* suffix : {"", "-wal", "-shm", ".old.partial", ".old-wal"})
+        EXPECT_FALSE(std::filesystem::exists(path + suffix)) << suffix;
+    {
+        auto old = PrefsStore::Open(path + ".old");
+        EXPECT_FALSE(old->RecoveredFromCorruption());
+        EXPECT_EQ(old->GetInt("LEVEL1"), 42);
+        EXPECT_EQ(old->GetString("PSEUDO1"), "Ada");
+    }
+    EXPECT_FALSE(PrefsStore::Open(path)->HasKey("LEVEL1"));
+    EXPECT_TRUE(PrefsStore::SetAside(dir.string() + "/none.db", dir.string() + "/none.db.old", error))
+        << "no store is nothing to set aside";
+}
+
+TEST_F(PrefsTest, SetAsideThatCannotCopyLeavesTheStoreInPlace) {
+    WriteAndDie(path, 7);
+    std::string error;
+    EXPECT_FALSE(PrefsStore::SetAside(path, (dir / "missing" / "prefs.db.old").string(), error));
+    EXPECT_NE(error.find("prefs.db.old"), std::string::npos) << error;
+    EXPECT_EQ(PrefsStore::Open(path)->GetInt("LEVEL1"), 7);
+}
+
+} // namespace
+} // namespace es::test

@@ -2,6 +2,11 @@
 #include "UiFixture.h"
 
 #include "engine/content/Template.h"
+#include "engine/core/Log.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
 
 using namespace es;
 using namespace es::ui;
@@ -90,6 +95,53 @@ TEST_F(UiLayout, CanvasOnA1344PixelHighScreenHalvesReferenceSizes) {
     tw.Step();
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1);
     EXPECT_FLOAT_EQ(panel->GetComponent<RectTransform>()->screenRect().width, 400);
+}
+
+// Sizes or scales that overflow give an empty rect at the parent's centre, never NaN, and a button
+// laid out that way takes no touch.
+TEST_F(UiLayout, NonFiniteRectsAreLaidOutEmpty) {
+    input.SetScreenSize(1248, 2688);
+    const float big = std::numeric_limits<float>::max(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(GameObject*)> spoil;
+    } cases[] = {
+        {"size overflows",
+         [&](GameObject* w) {
+             w->GetComponent<RectTransform>()->sizeDelta = {big, big};
+             w->GetComponent<RectTransform>()->anchorMax = {1, 1};
+             w->GetComponent<RectTransform>()->anchoredPosition = {big, 0};
+         }},
+        {"infinite scale",
+         [&](GameObject* w) {
+             w->transform()->localScale({inf, 1, 1});
+         }},
+        {"NaN position",
+         [&](GameObject* w) {
+             w->GetComponent<RectTransform>()->anchoredPosition = {std::nanf(""), 0};
+         }},
+    };
+    for (auto& c : cases) {
+        Log::ClearLines();
+        ui::Button* button = MakeButton(c.what, canvasObject, {200, 200}, {100, 100});
+        int clicks = 0;
+        button->onClick.AddListener([&] { ++clicks; });
+        c.spoil(button->gameObject());
+        GameObject* child = Widget("Child", button->gameObject(), {0.5f, 0.5f}, {10, 10}, {20, 20});
+        tw.Step();
+        for (auto* rt : {button->GetComponent<RectTransform>(), child->GetComponent<RectTransform>()}) {
+            Rect r = rt->screenRect();
+            EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
+                        std::isfinite(r.height))
+                << c.what;
+        }
+        EXPECT_TRUE(tw.LogContains("UI rect of 'Canvas/" + std::string(c.what) + "' is not finite"))
+            << c.what;
+        Tap(200, 200);
+        EXPECT_EQ(clicks, 0) << c.what;
+        tw.world.Destroy(button->gameObject());
+        tw.Step();
+    }
 }
 
 TEST_F(UiLayout, ScaleFollowsWidthWhenAskedAndTransformScaleActsAboutThePivot) {

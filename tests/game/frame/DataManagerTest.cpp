@@ -3,6 +3,7 @@
 #include "game/frame/JsonUtilityArray.h"
 #include "tests/game/frame/GameTest.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,10 +57,22 @@ TEST_F(DataManagerTest, PrevLevelNeverGoesBelowOne) {
 TEST_F(DataManagerTest, BadSavedValuesReadAsTheRulesSay) {
     prefs().SetString("LEVEL1", "seven"); // wrong type: the default
     EXPECT_EQ(data->GetLevel(), 1);
-    prefs().SetInt("LEVEL1", -3); // out of range: returned as it is, the catalogue copes
-    EXPECT_EQ(data->GetLevel(), -3);
     prefs().SetInt("Rock1", 99);
     EXPECT_EQ(data->GetSkillLevel("Rock"), 99);
+}
+
+// Levels start at 1 whatever the save holds, and the last one is played again after a win.
+TEST_F(DataManagerTest, SavedLevelAtTheLimits) {
+    constexpr int MAX = std::numeric_limits<int>::max(), MIN = std::numeric_limits<int>::min();
+    struct Case {
+        int stored, read, afterWin;
+    } cases[] = {{-3, 1, 2}, {0, 1, 2}, {MIN, 1, 2}, {MAX - 1, MAX - 1, MAX}, {MAX, MAX, MAX}};
+    for (const Case& c : cases) {
+        prefs().SetInt("LEVEL1", c.stored);
+        EXPECT_EQ(data->GetLevel(), c.read) << c.stored;
+        EXPECT_EQ(data->NextLevel(), c.afterWin) << c.stored;
+        EXPECT_EQ(prefs().GetInt("LEVEL1"), c.afterWin) << c.stored;
+    }
 }
 
 TEST_F(DataManagerTest, GetBoolIsTrueOnlyForOne) {

@@ -6,6 +6,7 @@
 #include "game/levels/Map.h"
 #include "tests/game/frame/GameTest.h"
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -79,14 +80,17 @@ TEST_F(ResourcesManagerTest, SameLevelTwiceLoadsOnceAndServesMapLast) {
 
 TEST_F(ResourcesManagerTest, DamagedLevelNumbersStillGiveATemplate) {
     ResourcesManager* rm = Catalogue(10, 3);
-    for (int level : {0, -1, -25}) {
+    // A damaged save reads as level 1: the first template.
+    for (int level : {0, -1, -25, std::numeric_limits<int>::min()}) {
         SetLevel(level);
         rm->mapLast(nullptr);
         Map* map = rm->GetMap();
         ASSERT_NE(map, nullptr) << level;
-        int expected = (((level - 1) % 10) + 10) % 10;
-        EXPECT_EQ(Index(map), std::to_string(expected)) << level;
+        EXPECT_EQ(Index(map), "0") << level;
     }
+    SetLevel(std::numeric_limits<int>::max());
+    rm->mapLast(nullptr);
+    EXPECT_NE(rm->GetMap(), nullptr);
 }
 
 TEST_F(ResourcesManagerTest, EmptyCatalogueOrMissingTemplateGivesNone) {

@@ -47,9 +47,9 @@ inline const char* const SCENE = R"({"roots": [
       "menuHome": {"ref": "Game/Canvas/HomeScreen"}, "menuGame": {"ref": "Game/Canvas/GameScreen"},
       "menuLose": {"ref": "Game/Canvas/LoseScreen"}, "menuWin": {"ref": "Game/Canvas/WinScreen"},
       "menuUpgrade": {"ref": "Game/Canvas/UpgradeScreen"}, "menuUpgradeBis": {"ref": "Game/Canvas/UpgradeScreen"},
-      "trash": {"ref": "Game/Trash"}}],
+      "trash": {"ref": "Game/Trash"}, "fxManager": {"ref": "Game/Fx"}}],
    "children": [
-     {"name": "Trash"},
+     {"name": "Trash"}, {"name": "Fx", "components": [{"type": "FxManager"}]},
      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
        {"template": "UI/HomeScreen"}, {"template": "UI/GameScreen"}, {"template": "UI/LoseScreen"},
        {"template": "UI/WinScreen"}, {"template": "UI/UpgradeScreen"}]}]},
@@ -60,7 +60,8 @@ inline const char* const SCENE = R"({"roots": [
       {"powerType": "Fire", "source": {"ref": "Level/FireSource"}},
       {"powerType": "Water"}, {"powerType": "Thunder"}]}],
    "children": [{"name": "FireSource", "position": [100, 0, 100],
-                 "components": [{"type": "PowerSourceClassic", "powerType": "Fire", "givenAmmos": 5}]}]}
+                 "components": [{"type": "PowerSourceClassic", "powerType": "Fire", "givenAmmos": 5,
+                                 "pfProjectile": {"asset": "Powers/FireBall"}}]}]}
 ]})";
 
 class MenusTest : public ::testing::Test {

@@ -34,7 +34,8 @@ TEST(PowerTypeColor, ElementsHaveTheirColoursAndTheRestIsWhite) {
 
 // A source with two particle systems (one on a child) and a ground marker, from content.
 constexpr const char* SOURCE = R"({"name": "Source", "components": [
-    {"type": "Outline"}, {"type": "ParticleSystem", "looping": true}, {"type": "PowerSourceClassic", "powerType": "Water", "givenAmmos": 4}],
+    {"type": "Outline"}, {"type": "ParticleSystem", "looping": true}, {"type": "PowerSourceClassic", "powerType": "Water", "givenAmmos": 4,
+     "pfProjectile": {"asset": "Powers/FireBall"}}],
   "children": [
     {"name": "Sparks", "components": [{"type": "ParticleSystem", "looping": true}]},
     {"name": "Marker", "components": [{"type": "PlaceHolder", "placeHolder": {"ref": "Marker/Empty"}, "plainPlaceHolder": {"ref": "Marker/Full"}}],

@@ -31,8 +31,11 @@ inline const char* SCENE = R"({"roots": [
   {"name": "Services", "components": [{"type": "OvManager"}]},
   {"name": "Game",
    "components": [{"type": "Game", "enabled": false, "trash": {"ref": "Game/Trash"}, "fxManager": {"ref": "Game/Fx"},
-                   "menuGame": {"ref": "Game/InGame"}}],
+                   "menuGame": {"ref": "Game/InGame"}, "menuHome": {"ref": "Game/Home"},
+                   "menuLose": {"ref": "Game/Lose"}, "menuWin": {"ref": "Game/Win"}}],
    "children": [{"name": "Trash"}, {"name": "Fx", "components": [{"type": "FxManager"}]},
+     {"name": "Home", "components": [{"type": "MenuHome"}]}, {"name": "Lose", "components": [{"type": "MenuLose"}]},
+     {"name": "Win", "components": [{"type": "MenuWin"}]},
      {"name": "InGame", "components": [{"type": "MenuGame", "uiJoystick": {"ref": "Game/InGame/Joystick"}}],
       "children": [{"name": "Joystick",
         "components": [{"type": "UiJoystick", "isStatic": false,
@@ -93,14 +96,15 @@ protected:
         return t;
     }
 
-    // A fire ball template: a body kept kinematic until the launch and a trigger sphere.
+    // A fire ball template: a body kept kinematic until the launch and a trigger sphere, with the
+    // shipped impact effects.
     Orvel::FireBall* MakeBallTemplate(float fireRate = 0.5f, float speed = 10) {
         auto t = MakeTemplate(R"({"name": "Ball", "components": [
             {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
             {"type": "SphereCollider", "isTrigger": true, "radius": 0.3},
-            {"type": "FireBall", "fireRate": )" +
-                              std::to_string(fireRate) + R"(, "fireBallSpeed": )" + std::to_string(speed) +
-                              R"(}]})");
+            {"type": "FireBall", "pfFxImpact": {"asset": "Fx/Impact"}, "pfFxExtinguish": {"asset": "Fx/Extinguish"},
+             "fireRate": )" + std::to_string(fireRate) +
+                              R"(, "fireBallSpeed": )" + std::to_string(speed) + R"(}]})");
         return t->Get<Orvel::FireBall>();
     }
 
