@@ -48,10 +48,13 @@ if ((total > budget)); then
 fi
 
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-out="$(mktemp -d)"
+# What the test saw (the canvas screenshot, the saved-data files after the reload) stays here.
+out="$here/build/web-test"
+rm -rf "$out"
+mkdir -p "$out"
 python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port" >"$out/server.log" 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null || true; rm -rf "$out"' EXIT
+trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
     python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break
     sleep 0.1
