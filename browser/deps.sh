@@ -12,9 +12,11 @@ export NODE_PATH=/usr/share/nodejs
 
 log() { echo "web: $*" >&2; }
 
-# Packages: the compiler, the JS optimiser's parser, the host tools the SQLite amalgamation needs,
-# dpkg-dev for unpacking sources, and the Debian headers of the header-only libraries.
-packages=(emscripten node-acorn python3 tcl dpkg-dev cmake make libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev)
+# Packages: the compiler, the JS optimiser's parser, the host tools the SQLite amalgamation needs
+# (tcl and a host compiler), dpkg-dev for unpacking sources, and the Debian headers of the
+# header-only libraries.
+packages=(emscripten node-acorn python3 tcl dpkg-dev build-essential cmake make
+    libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev)
 missing=()
 for pkg in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
