@@ -5,7 +5,7 @@
 # built once by browser/deps.sh.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 export NODE_PATH=/usr/share/nodejs
 deps="$("$here/browser/deps.sh")"
 launcher=()
