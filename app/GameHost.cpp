@@ -13,6 +13,7 @@
 #include "engine/input/GestureManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/NetworkState.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Quality.h"
@@ -43,6 +44,9 @@ namespace {
 constexpr float HEADLESS_DELTA = 1.0f / 60.0f;
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true; // the page's canvas
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
@@ -68,21 +72,31 @@ GameHost::~GameHost() {
     TearDown();
 }
 
-int GameHost::Run() {
+void GameHost::Run(std::function<void(int)> onExit) {
     int code = 0;
     if (!SetUp(code)) {
         TearDown();
-        return code;
+        onExit(code);
+        return;
     }
-    Loop();
-    if (_options.hash) {
-        std::printf("hash %s\n", es::WorldHash::OfGame(*_world, _prefs.get(), _audio.get()).Hex().c_str());
-        std::fflush(stdout);
-    }
-    if (_bot && !(_bot->Finished() && _bot->AllWon())) code = 1; // the bot lost a level or ran out of frames
-    if (_captureFailed) code = 1;
-    TearDown();
-    return code;
+    _last = std::chrono::steady_clock::now();
+    _lastFrame = _options.frames ? *_options.frames - 1 : -1;
+    es::RunMainLoop([this] { return Frame(); },
+                    [this, onExit = std::move(onExit)] {
+                        if (!_captured && !_options.screenshot.empty()) Capture(); // the run ended early
+                        if (_options.hash) {
+                            std::printf(
+                                "hash %s\n",
+                                es::WorldHash::OfGame(*_world, _prefs.get(), _audio.get()).Hex().c_str());
+                            std::fflush(stdout);
+                        }
+                        int exitCode = 0;
+                        // The bot lost a level or ran out of frames.
+                        if (_bot && !(_bot->Finished() && _bot->AllWon())) exitCode = 1;
+                        if (_captureFailed) exitCode = 1;
+                        TearDown();
+                        onExit(exitCode);
+                    });
 }
 
 bool GameHost::SetUp(int& exitCode) {
@@ -221,55 +235,51 @@ bool GameHost::SetUp(int& exitCode) {
     return true;
 }
 
-void GameHost::Loop() {
-    bool fixedDelta = _app->Mode() != es::AppMode::Window;
-    auto last = std::chrono::steady_clock::now();
-    bool wasPaused = false;
-    bool captured = false;
-    int64_t lastFrame = _options.frames ? *_options.frames - 1 : -1;
-    for (int64_t frame = 0; !_options.frames || frame < *_options.frames; ++frame) {
-        _app->PollEvents();
-        if (_app->QuitRequested()) break;
-        auto now = std::chrono::steady_clock::now();
-        float dt = fixedDelta ? HEADLESS_DELTA : std::chrono::duration<float>(now - last).count();
-        last = now;
-        auto& input = _world->Service<es::Input>();
-        if (_app->Paused()) {
-            if (!wasPaused) {
-                input.CancelAllTouches();
-                _keyboard.Forget();
-            }
-            wasPaused = true;
-            _app->SwapBuffers();
-            continue;
+bool GameHost::Frame() {
+    if (_options.frames && _frame >= *_options.frames) return false;
+    const int64_t frame = _frame++;
+    _app->PollEvents();
+    if (_app->QuitRequested()) return false;
+    bool fixedDelta = _options.fixedDelta || _app->Mode() != es::AppMode::Window;
+    auto now = std::chrono::steady_clock::now();
+    float dt = fixedDelta ? HEADLESS_DELTA : std::chrono::duration<float>(now - _last).count();
+    _last = now;
+    auto& input = _world->Service<es::Input>();
+    if (_app->Paused()) {
+        if (!_wasPaused) {
+            input.CancelAllTouches();
+            _keyboard.Forget();
         }
-        if (wasPaused) {
-            // Back from the background: a level in play comes back paused, with its pause panel.
-            Orvel::Game* game = Orvel::OvBehaviour::GAME.Get();
-            if (game && game->menuGame) game->menuGame->PauseGame();
-        }
-        wasPaused = false;
-        Orvel::Screen::width = _app->PixelWidth();
-        Orvel::Screen::height = _app->PixelHeight();
-        input.SetScreenSize(_app->PixelWidth(), _app->PixelHeight());
-        input.Inject(_app->Events());
-        if (_app->Mode() == es::AppMode::Window) {
-            if (autoplay::KeyboardControls::Quit(input)) break;
-            _keyboard.Update(*_world);
-        }
-        if (_bot) {
-            _bot->Feed(*_world);
-            if (_bot->Finished()) break;
-        }
-        _world->Step(dt);
-        _audio->Update(dt);
-        if (frame == lastFrame && !_options.screenshot.empty()) {
-            Capture();
-            captured = true;
-        }
+        _wasPaused = true;
         _app->SwapBuffers();
+        return true;
     }
-    if (!captured && !_options.screenshot.empty()) Capture(); // the run ended early
+    if (_wasPaused) {
+        // Back from the background: a level in play comes back paused, with its pause panel.
+        Orvel::Game* game = Orvel::OvBehaviour::GAME.Get();
+        if (game && game->menuGame) game->menuGame->PauseGame();
+    }
+    _wasPaused = false;
+    Orvel::Screen::width = _app->PixelWidth();
+    Orvel::Screen::height = _app->PixelHeight();
+    input.SetScreenSize(_app->PixelWidth(), _app->PixelHeight());
+    input.Inject(_app->Events());
+    if (_app->Mode() == es::AppMode::Window) {
+        if (autoplay::KeyboardControls::Quit(input)) return false;
+        _keyboard.Update(*_world);
+    }
+    if (_bot) {
+        _bot->Feed(*_world);
+        if (_bot->Finished()) return false;
+    }
+    _world->Step(dt);
+    _audio->Update(dt);
+    if (frame == _lastFrame && !_options.screenshot.empty()) {
+        Capture();
+        _captured = true;
+    }
+    _app->SwapBuffers();
+    return true;
 }
 
 void GameHost::Capture() {

@@ -5,6 +5,9 @@
 #include "app/Options.h"
 #include "autoplay/KeyboardControls.h"
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace es {
@@ -25,12 +28,15 @@ class GameHost {
 public:
     explicit GameHost(const Options& options);
     ~GameHost();
-    // Returns the process exit code.
-    int Run();
+    // Runs the game; `onExit` gets the process exit code when the run is over. On the desktop that
+    // is before Run returns; in a browser Run returns at once and the page's frames run the game,
+    // so the host must outlive the call.
+    void Run(std::function<void(int)> onExit);
 
 private:
     bool SetUp(int& exitCode);
-    void Loop();
+    // One frame of the main loop, in the engine's frame order; false when the run is over.
+    bool Frame();
     void TearDown();
     void Capture();
 
@@ -44,6 +50,11 @@ private:
     std::unique_ptr<autoplay::Bot> _bot;
     autoplay::KeyboardControls _keyboard;
     int _logSink = 0;
+    std::chrono::steady_clock::time_point _last;
+    int64_t _frame = 0;
+    int64_t _lastFrame = -1; // the frame to capture with --screenshot
+    bool _wasPaused = false;
+    bool _captured = false;
 };
 
 } // namespace app

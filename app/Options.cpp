@@ -65,7 +65,10 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     cli.add_option("--level", o.level, "Start at level N (sets the saved level before the home screen)")
         ->check(WholeNumber<int>(1, std::numeric_limits<int>::max()));
     cli.add_flag("--hash", o.hash, "Print a hash of the scene, the saved data and the sounds played at exit");
-    cli.add_flag("--offline", o.offline, "Report no network (else: online headless, the system's in a window)");
+    cli.add_flag("--offline", o.offline,
+                 "Report no network (else: online headless, the system's in a window)");
+    cli.add_flag("--fixed-delta", o.fixedDelta,
+                 "Advance the game 1/60 s each frame, however long the frame took (as headless runs do)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -20,6 +20,7 @@ struct Options {
     int level = 0;                 // >= 1: the saved level is set to it before the first home screen
     bool hash = false;             // print the whole game's hash when the run ends
     bool offline = false;          // report no network (headless runs otherwise report one)
+    bool fixedDelta = false;       // each frame advances the game 1/60 s, however long it took
 };
 
 // Parses argv; returns an exit code when the program should stop at once (help, bad options).

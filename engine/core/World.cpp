@@ -373,7 +373,7 @@ void World::RunRoutine(size_t index) {
     }
     auto h = e->handle;
     h.promise().state.wait = WaitKind::None;
-    bool ok = Guarded(owner, "routine", [h] { h.resume(); });
+    bool ok = Guarded(owner, "routine", [&h] { h.resume(); });
     e = FindRoutine(id, &index);
     if (!e) return; // stopped from inside
     if (!ok || h.done()) {

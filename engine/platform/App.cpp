@@ -21,6 +21,9 @@ struct App::Sdl {
 namespace {
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true; // the page's canvas
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
@@ -129,7 +132,10 @@ bool App::OpenVideo(AppMode mode) {
         return false;
     }
     _msaaSamples = samples;
+#ifndef __EMSCRIPTEN__
+    // A browser paces frames itself (its animation frames follow the display).
     if (_settings.vsync) SDL_GL_SetSwapInterval(1);
+#endif
     _mode = mode;
     _keyboard.startTextInput = &StartText;
     _keyboard.stopTextInput = &StopText;
@@ -293,6 +299,9 @@ void App::PollEvents() {
 
 void App::SwapBuffers() {
     if (_sdl->window) SDL_GL_SwapWindow(_sdl->window);
+#ifdef __EMSCRIPTEN__
+    return; // the browser calls the next frame when the display wants one; sleeping would block the page
+#endif
     if (_settings.maxFps <= 0 || _mode != AppMode::Window) return;
     // Vsync may be off or ignored by the driver: sleep the rest of the frame budget.
     double budget = 1.0 / double(_settings.maxFps);

@@ -10,7 +10,7 @@
 #elif defined(__APPLE__)
 #error "the network state has no reader for Apple systems yet: answer it from the network path monitor"
 #elif defined(__EMSCRIPTEN__)
-#error "the network state has no reader for the web yet: answer it from the browser's online flag"
+#include "engine/platform/Browser.h"
 #elif defined(__linux__)
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -84,6 +84,7 @@ bool HasIpv6Default(std::string_view table, const std::vector<std::string>& link
     return false;
 }
 
+#ifndef __EMSCRIPTEN__
 std::string ReadText(const char* path) {
     std::ifstream in(path);
     std::ostringstream text;
@@ -106,6 +107,8 @@ std::vector<std::string> LiveLinks() {
     return links;
 }
 
+#endif
+
 } // namespace
 
 bool HasDefaultRoute(std::string_view ipv4Routes, std::string_view ipv6Routes,
@@ -114,9 +117,13 @@ bool HasDefaultRoute(std::string_view ipv4Routes, std::string_view ipv6Routes,
 }
 
 bool ReadSystem() {
+#ifdef __EMSCRIPTEN__
+    return Browser::Online();
+#else
     std::vector<std::string> links = LiveLinks();
     if (links.empty()) return false;
     return HasDefaultRoute(ReadText("/proc/net/route"), ReadText("/proc/net/ipv6_route"), links);
+#endif
 }
 
 void SetReader(Reader reader) {

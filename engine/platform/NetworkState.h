@@ -14,6 +14,7 @@ namespace es::NetworkState {
 
 // Reads the system's state now. On Linux: true when a link that is up and running, not the
 // loopback, carries a default route (IPv4 or IPv6). Costs a few small kernel reads, no traffic.
+// In a browser: the browser's own online flag (navigator.onLine).
 bool ReadSystem();
 
 using Reader = bool (*)();

@@ -5,6 +5,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/Browser.h"
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -220,6 +224,9 @@ struct PrefsStore::Impl {
     // Reads the stored value of `key`; false when the key is absent or the read failed.
     bool Lookup(std::string_view key, Value& out) const;
     void Write(sqlite3_stmt* s, std::string_view what, std::string_view key);
+    // Makes a committed write outlast the process where the file system alone does not: a browser
+    // keeps files in memory until they are copied to its storage.
+    void Persist() const;
     // `what` is the action ("saving"); `key` is quoted after it unless the action has none.
     void LogFailure(std::string_view what, const std::string_view* key) const;
 };
@@ -259,7 +266,17 @@ bool PrefsStore::Impl::Lookup(std::string_view key, Value& out) const {
 
 void PrefsStore::Impl::Write(sqlite3_stmt* s, std::string_view what, std::string_view key) {
     StmtUse use{s};
-    if (sqlite3_step(s) != SQLITE_DONE) LogFailure(what, &key);
+    if (sqlite3_step(s) != SQLITE_DONE) {
+        LogFailure(what, &key);
+        return;
+    }
+    Persist();
+}
+
+void PrefsStore::Impl::Persist() const {
+#ifdef __EMSCRIPTEN__
+    if (path != MEMORY) Browser::PersistSaves();
+#endif
 }
 
 PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
@@ -422,7 +439,11 @@ void PrefsStore::DeleteAll() {
     if (!_impl->conn.db) return;
     sqlite3_stmt* s = _impl->conn.clear.get();
     StmtUse use{s};
-    if (sqlite3_step(s) != SQLITE_DONE) _impl->LogFailure("deleting every key", nullptr);
+    if (sqlite3_step(s) != SQLITE_DONE) {
+        _impl->LogFailure("deleting every key", nullptr);
+        return;
+    }
+    _impl->Persist();
 }
 
 std::vector<PrefsEntry> PrefsStore::Entries() const {
@@ -462,6 +483,7 @@ void PrefsStore::Save() {
     // Busy means another connection is reading; the log stays and is folded in later. Every
     // write is already durable either way.
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) _impl->LogFailure("checkpointing", nullptr);
+    _impl->Persist();
 }
 
 const std::string& PrefsStore::Path() const {

@@ -33,7 +33,7 @@ void SampleMapStep::WireForTrying(Step* step) {
         for (es::MeshRenderer* r : renderers)
             if (es::Material* m = r->material()) m->color(es::Color::Red());
     });
-    step->onStepTransition.AddListener(this, [this, ref] {
+    step->onStepTransition.AddListener(this, [ref] {
         es::Vec3 landing = ref->transform()->GetChild(0)->position();
         es::DOJump(PLAYER->transform(), landing, HOP_HEIGHT, 1, HOP_TIME)
             .SetEase(es::Ease::Linear)
