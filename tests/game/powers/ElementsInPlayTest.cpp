@@ -346,4 +346,29 @@ TEST_F(ElementsInPlayTest, TheShippedSourcesFireTheirElementsWithAnUpgradePerSki
     }
 }
 
+// Levels 6 to 10: two bring in water, two thunder, the last offers fire, water and thunder; each
+// offered element has its hidden source in the level, of that element.
+TEST_F(ElementsInPlayTest, TheNewLevelsOfferWaterThenThunderThenAllThree) {
+    using P = PowerType;
+    const std::vector<std::vector<P>> offers{{P::Fire, P::Water},
+                                             {P::Fire, P::Water},
+                                             {P::Fire, P::Thunder},
+                                             {P::Water, P::Thunder},
+                                             {P::Fire, P::Water, P::Thunder}};
+    for (size_t i = 0; i < offers.size(); ++i) {
+        const std::string path = "NewMaps/Map" + std::to_string(i + 5);
+        SCOPED_TRACE(path);
+        auto* map = es::Resources::LoadPrefab<Map>(path);
+        ASSERT_TRUE(map);
+        std::vector<P> offered;
+        for (const PowerMap& entry : map->PowerOnMap) {
+            offered.push_back(entry.powerType);
+            ASSERT_TRUE(entry.source);
+            EXPECT_EQ(entry.source->powerType, entry.powerType);
+            EXPECT_TRUE(entry.source->transform()->IsChildOf(map->tPowerSources.Get()));
+        }
+        EXPECT_EQ(offered, offers[i]);
+    }
+}
+
 } // namespace
