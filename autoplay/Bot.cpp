@@ -21,12 +21,17 @@
 #include "game/menus/MenuHome.h"
 #include "game/menus/MenuLose.h"
 #include "game/menus/MenuWin.h"
+#include "game/powers/AJetPowerSource.h"
 #include "game/powers/APowerSource.h"
+#include "game/powers/LightingBall.h"
+#include "game/powers/PowerLighSwitch.h"
 #include "game/powers/PowerManager.h"
 #include "game/services/AdOverlay.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OvManager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +46,10 @@ constexpr int TAP_FINGER = 2;
 constexpr int TAP_COOLDOWN = 20;      // frames between taps
 constexpr int ELEMENT_COOLDOWN = 150; // frames before pressing an element button again
 constexpr float CLOSE_ENOUGH = 7.0f;  // world units from the nearest enemy: stand and fire
+constexpr float JET_REACH = 4.0f;     // a jet's particles carry about five units: stand within four
+constexpr float JET_MIN = 2.5f;       // and no closer than this
+constexpr float TOUCH = 0.6f;         // the lightning ball works by contact: walk into the enemy
+constexpr float WATER_SIDE = 3.5f;    // sideways distance from the target to push it from
 constexpr double STUCK_SECONDS = 2.5; // without a kill before side-stepping
 constexpr float ISLAND_HALF = 4.0f;   // how far from its step's centre the bot lets the character go
 
@@ -81,9 +90,12 @@ void Bot::Steer(es::Input& input, es::Vec2 direction) {
     // The lower middle of the screen, clear of the element buttons and the back button.
     es::Vec2 origin{Orvel::Screen::width * 0.5f, h * 0.42f};
     if (!_dragging) {
+        // The thumb goes down first and moves from the next frame on, as a player's does: a touch
+        // that lands already moved would begin the pan where it landed, with nothing to steer by.
         input.Inject(Pointer(es::RawInputEvent::Kind::PointerDown, JOYSTICK_FINGER, origin));
         _dragOrigin = origin;
         _dragging = true;
+        return;
     }
     float radius = Orvel::UiJoystick::MAX_DISTANCE * h / 2688.0f; // full deflection on this screen
     input.Inject(Pointer(es::RawInputEvent::Kind::PointerMove, JOYSTICK_FINGER,
@@ -97,13 +109,24 @@ void Bot::Release(es::Input& input) {
 }
 
 void Bot::EndLevel(bool won) {
+    CountShots();
     char line[96];
     if (won)
         std::snprintf(line, sizeof line, "level %d: won in %.1f s", _level, es::Time::time - _levelStart);
     else
         std::snprintf(line, sizeof line, "level %d: lost", _level);
-    _lines.push_back(line);
-    std::printf("%s\n", line);
+    std::string text = line;
+    std::string shots;
+    for (size_t i = 0; i < _shots.size(); ++i) {
+        if (_shots[i] == 0) continue;
+        std::string name = Orvel::PowerTypeName(static_cast<Orvel::PowerType>(i));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        shots += (shots.empty() ? "" : ", ") + name + " " + std::to_string(_shots[i]);
+    }
+    if (!shots.empty()) text += " (" + shots + ")";
+    _lines.push_back(text);
+    std::printf("%s\n", text.c_str());
     std::fflush(stdout);
     ++_played;
     if (won) ++_won;
@@ -147,7 +170,11 @@ void Bot::Feed(es::World& world) {
             _level = OvBehaviour::DATAMANAGER->GetLevel();
             _levelStart = es::Time::time;
             _lastButton = -1;
+            _elementTurn = 0;
+            _shots = {};
+            _ammoSeen.clear();
         }
+        CountShots();
         if (es::Time::time - _levelStart > _settings.levelTimeout) {
             Release(input);
             if (game->menuGame) PressMenu(input, game->menuGame->bBack.Get(), game->state());
@@ -183,25 +210,8 @@ void Bot::Play(es::Input& input) {
         Release(input);
         return;
     }
-    // Without a stored power, press the button of the first element the level hands over.
     bool armed = pc->powerManager() && !pc->powerManager()->storedPowers().empty();
-    if (!armed && game->menuGame && game->menuGame->ButtonPower && _cooldown == 0) {
-        Orvel::MenuGame* menu = game->menuGame.Get();
-        es::GameObject* row = menu->ButtonPower.Get();
-        for (int i = 0; i < row->ChildCount() && i < static_cast<int>(menu->allDataButPower.size()); ++i) {
-            Orvel::PowerType type = menu->allDataButPower[i].powerType;
-            bool offered = false;
-            for (auto& entry : map->PowerOnMap)
-                offered = offered || (entry.powerType == type && entry.source);
-            auto* bt = row->Child(i)->GetComponent<Orvel::BtPower>();
-            if (!offered || !bt || (bt->locker && bt->locker->activeInHierarchy())) continue;
-            Release(input);
-            Tap(input, bt->btPowerType.Get());
-            _cooldown = ELEMENT_COOLDOWN;
-            _lastButton = i;
-            return;
-        }
-    }
+    if (!armed && _cooldown == 0 && PressElement(input)) return;
     es::Vec3 pos = pc->transform()->position();
     if (_trace && es::Time::frameCount % 60 == 0) {
         auto* pm = pc->powerManager().Get();
@@ -212,6 +222,12 @@ void Bot::Play(es::Input& input) {
                         ? map->stepSystem()->actualStep->name().c_str()
                         : "-");
     }
+    if (_trace && es::Time::frameCount % 300 == 0)
+        for (Orvel::Enemy* e : map->GetEnemies()) {
+            es::Vec3 p = e->transform()->position();
+            std::printf("bot:   %s at (%.1f %.1f %.1f) hps=%d\n", e->gameObject()->Path().c_str(), p.x, p.y,
+                        p.z, e->hps);
+        }
     // Close in on the nearest enemy of the level; stand still once near enough to fire.
     Orvel::Enemy* target = map->GetClosestEnemy(pos, 0);
     if (!target) {
@@ -224,33 +240,133 @@ void Bot::Play(es::Input& input) {
         _enemiesSeen = enemies;
         _lastKillAt = es::Time::time;
         _strafe = 0;
-    } else if (es::Time::time - _lastKillAt > STUCK_SECONDS) {
+    } else if (es::Time::time - _lastKillAt > STUCK_SECONDS && StandOff() == CLOSE_ENOUGH) {
+        // Only shots from afar get blocked; jets and the lightning ball go round by themselves.
         _strafe = _strafe >= 0 ? -1 : 1;
         _strafeUntil = es::Time::time + 1.2;
         _lastKillAt = es::Time::time;
     }
-    es::Vec3 d = target->transform()->position() - pos;
+    es::Vec3 centre = map->stepSystem() && map->stepSystem()->actualStep
+                          ? map->stepSystem()->actualStep->transform()->position()
+                          : pos;
+    // Where to stand: at the power's distance from the target; with the water cannon, beside the
+    // target on the island's inner side, so the push sends it over the nearest side edge rather
+    // than along the row of islands.
+    es::Vec3 goal = target->transform()->position();
+    float standOff = StandOff();
+    if (HoldsWaterJet()) {
+        goal.x += goal.x >= centre.x ? -WATER_SIDE : WATER_SIDE;
+        goal.z -= 1.0f; // a little in front, clear of the target's neighbours
+        standOff = 0.4f;
+    }
+    es::Vec3 d = goal - pos;
     d.y = 0;
+    // A jet starts 1.5 units ahead of the character: an enemy closer than that is out of its reach.
+    const bool tooClose = standOff == JET_REACH && es::Magnitude(d) < JET_MIN;
     es::Vec3 n = es::Normalized(d);
     if (_trace && es::Time::frameCount % 60 == 0)
         std::printf("bot: target %s at %.1f, strafe %d, dragging %d\n", target->gameObject()->Path().c_str(),
                     es::Magnitude(d), _strafe, _dragging ? 1 : 0);
     if (_strafe != 0 && es::Time::time < _strafeUntil) {
         n = es::Normalized(es::Vec3(n.z, 0, -n.x) * static_cast<float>(_strafe));
-    } else if (es::Magnitude(d) < CLOSE_ENOUGH) {
+    } else if (tooClose) {
+        n = -n;
+    } else if (es::Magnitude(d) < standOff) {
         Release(input);
         return;
     }
     // Stay on the current step's island.
-    es::Vec3 centre = map->stepSystem() && map->stepSystem()->actualStep
-                          ? map->stepSystem()->actualStep->transform()->position()
-                          : pos;
     es::Vec3 next = pos + n;
     if (std::fabs(next.x - centre.x) > ISLAND_HALF || std::fabs(next.z - centre.z) > ISLAND_HALF) {
         Release(input);
         return;
     }
     Steer(input, {n.x, n.z});
+}
+
+} // namespace autoplay
+
+namespace autoplay {
+
+bool Bot::PressElement(es::Input& input) {
+    Game* game = OvBehaviour::GAME.Get();
+    Orvel::Map* map = game->map();
+    Orvel::MenuGame* menu = game->menuGame.Get();
+    if (!map || !menu || !menu->ButtonPower) return false;
+    es::GameObject* row = menu->ButtonPower.Get();
+    struct Choice {
+        int unlockLevel;
+        int index;
+    };
+    std::vector<Choice> choices;
+    for (int i = 0; i < row->ChildCount() && i < static_cast<int>(menu->allDataButPower.size()); ++i) {
+        Orvel::PowerType type = menu->allDataButPower[i].powerType;
+        bool offered = false;
+        for (auto& entry : map->PowerOnMap)
+            offered = offered || (entry.powerType == type && entry.source);
+        auto* bt = row->Child(i)->GetComponent<Orvel::BtPower>();
+        if (!offered || !bt || (bt->locker && bt->locker->activeInHierarchy())) continue;
+        choices.push_back({menu->allDataButPower[i].unlockLevelAB, i});
+    }
+    if (choices.empty()) return false;
+    // Newest first; a stable order among equals keeps the rule the same from run to run.
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const Choice& a, const Choice& b) { return a.unlockLevel > b.unlockLevel; });
+    const Choice& pick = choices[static_cast<size_t>(_elementTurn) % choices.size()];
+    auto* bt = row->Child(pick.index)->GetComponent<Orvel::BtPower>();
+    Release(input);
+    Tap(input, bt->btPowerType.Get());
+    _cooldown = ELEMENT_COOLDOWN;
+    _lastButton = pick.index;
+    ++_elementTurn;
+    return true;
+}
+
+void Bot::CountShots() {
+    Orvel::Player* player = OvBehaviour::PLAYER.Get();
+    Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
+    auto* pm = pc ? pc->powerManager().Get() : nullptr;
+    std::vector<std::pair<const void*, std::pair<Orvel::PowerType, int>>> now;
+    if (pm)
+        for (auto& sp : pm->storedPowers())
+            if (Orvel::APowerSource* source = sp->powerSource.Get())
+                now.push_back({source, {source->powerType, sp->ammos}});
+    auto count = [this](Orvel::PowerType type, int spent) {
+        auto i = static_cast<size_t>(type);
+        if (i < _shots.size() && spent > 0) _shots[i] += spent;
+    };
+    for (auto& [source, seen] : _ammoSeen) {
+        auto it = std::find_if(now.begin(), now.end(), [&](const auto& n) { return n.first == source; });
+        if (it != now.end())
+            count(seen.first, seen.second - it->second.second);
+        else if (seen.second == 1)
+            count(seen.first, 1); // its last unit went, and the power with it
+    }
+    _ammoSeen = std::move(now);
+}
+
+Orvel::APowerSource* Bot::HeldSource() const {
+    Orvel::Player* player = OvBehaviour::PLAYER.Get();
+    Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
+    auto* pm = pc ? pc->powerManager().Get() : nullptr;
+    auto sp = pm ? pm->GetClosestStoredPower(pm->storedPowers(), pc->transform()->position()) : nullptr;
+    return sp ? sp->powerSource.Get() : nullptr;
+}
+
+bool Bot::HoldsWaterJet() const {
+    auto* jet = dynamic_cast<Orvel::AJetPowerSource*>(HeldSource());
+    return jet && jet->powerType == Orvel::PowerType::Water;
+}
+
+float Bot::StandOff() const {
+    Orvel::Player* player = OvBehaviour::PLAYER.Get();
+    Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
+    if (!pc) return CLOSE_ENOUGH;
+    if (pc->GetComponentInChildren<Orvel::LightingBall>(false)) return TOUCH;
+    Orvel::APowerSource* source = HeldSource();
+    if (dynamic_cast<Orvel::PowerLighSwitch*>(source)) return TOUCH;
+    if (dynamic_cast<Orvel::AJetPowerSource*>(source)) return JET_REACH;
+    return CLOSE_ENOUGH;
 }
 
 } // namespace autoplay

@@ -1,13 +1,21 @@
 // The autoplay bot: plays the game through the inputs a player has. Each frame it looks at the
 // game, then taps buttons and drags the joystick by injecting touches into the engine's input
-// (the same path the window's touches take). It walks to a power source of its element, presses
-// the element button that hands the level's source over, closes in on the enemies and lets the
-// character fire; it goes from home to play, through a win or a loss and home again.
+// (the same path the window's touches take). Without a power it presses an element button that
+// hands the level's source over, then closes in on the enemies and lets the character fire; it goes
+// from home to play, through a win or a loss and home again.
+//
+// Choosing an element: of the buttons the level offers and has unlocked, the newest element (the
+// highest unlock level) first, then the others in turn, newest to oldest, one per power that runs
+// dry. Each power keeps its own distance: fire balls and bolts from afar, a jet within its reach
+// (the water cannon from beside its target, to push it over the side), the lightning ball right
+// into the enemies.
 #pragma once
 
 #include "engine/core/Math.h"
 #include "game/frame/Game.h"
+#include "game/frame/PowerType.h"
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,6 +27,10 @@ namespace ui {
 class Button;
 }
 } // namespace es
+
+namespace Orvel {
+class APowerSource;
+}
 
 namespace autoplay {
 
@@ -38,7 +50,8 @@ public:
 
     bool Finished() const { return _finished; }
     bool AllWon() const { return _won == _settings.levels; }
-    // One line per level played: "level 3: won in 41.2 s" or "level 3: lost".
+    // One line per level played, with the shots of each element (one per unit of ammunition the
+    // character spent): "level 7: won in 21.4 s (water 14, thunder 2)" or "level 3: lost (fire 3)".
     const std::vector<std::string>& Lines() const { return _lines; }
 
 private:
@@ -51,6 +64,15 @@ private:
     void Release(es::Input& input);
     void Play(es::Input& input);
     void EndLevel(bool won);
+    // Presses the next element button by the rule above; false when none is offered and unlocked.
+    bool PressElement(es::Input& input);
+    // Adds the ammunition the character spent since the last frame to the element counts.
+    void CountShots();
+    // How close the character should stand to its target with the power it holds (world units).
+    float StandOff() const;
+    // The source of the stored power the character fires now (the closest), or none.
+    Orvel::APowerSource* HeldSource() const;
+    bool HoldsWaterJet() const;
 
     BotSettings _settings;
     Phase _phase = Phase::Idle;
@@ -69,6 +91,10 @@ private:
     double _lastKillAt = 0;
     int _strafe = 0; // -1 left, 1 right, 0 none
     double _strafeUntil = 0;
+    int _elementTurn = 0;        // how many element buttons were pressed this level
+    std::array<int, 4> _shots{}; // this level's shots by element (Fire, Water, Rock, Thunder)
+    // The stored powers seen last frame: their source and the ammunition they had.
+    std::vector<std::pair<const void*, std::pair<Orvel::PowerType, int>>> _ammoSeen;
     Orvel::Game::States _menuPressState = Orvel::Game::States::None;
     double _menuPressAt = 0; // real seconds of the last screen-button press, 0 when none is pending
 };

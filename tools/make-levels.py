@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the level templates Src/Resources/NewMaps/Map0..Map4 and their ground materials.
+"""Writes the level templates Src/Resources/NewMaps/Map0..Map9 and their ground materials.
 
-Each level is a row of square islands, one per step, 14 units apart along +z. A step's first
+Each level is a row of square islands, one per step, 14 units apart along +z (18 where enemies may
+be pushed). A step's first
 child is its landing point; the rest are its enemies and obstacles. Levels grow in difficulty:
-more steps, more enemies, sturdier enemies and walls to shoot around. Run from the repository root.
+more steps, more enemies, sturdier enemies and walls to shoot around. Each level offers the power
+sources its element buttons hand out (hidden under the level's power-source container): fire alone
+at first; levels 6 and 7 (Map5, Map6) bring in water, levels 8 and 9 (Map7, Map8) thunder, level 10
+(Map9) offers fire, water and thunder together. Enemies on water levels stand near the far edge and
+are not held in place, so the water cannon can push them off their island. Run from the repository
+root.
 """
 import json
 import os
@@ -11,6 +17,9 @@ import os
 OUT = "Src/Resources/NewMaps"
 MATERIALS = "Src/Resources/Levels/Materials"
 STEP_SPACING = 14
+# Where water may push enemies, the islands stand further apart, so that a pushed enemy drops into
+# the gap instead of sliding on to the next island, out of the step's reach.
+PUSH_SPACING = 18
 ISLAND = 10
 
 # Per level: the steps, each a list of enemy (x, z, hit points) around the island's centre, and walls
@@ -39,7 +48,39 @@ LEVELS = [
         {"enemies": [(-3, 3, 2), (-1, 4, 2), (1, 4, 2), (3, 3, 2)], "walls": [(0, 1.5, 1.5)]}]},
 ]
 
-GROUND_COLOURS = ["#7fbf6a", "#8fb8d8", "#c9a56b", "#a58fd0", "#d08f8f"]
+# Map5..Map9: (x, z, hit points) as above; "powers" lists the element and source template of each
+# element button the level offers, in button order.
+LEVELS += [
+    {"delay": 1.0, "pushable": True, "powers": [("Fire", "FireSource"), ("Water", "WaterSource")], "steps": [
+        {"enemies": [(0, 3.5, 1)], "walls": []},
+        {"enemies": [(-2, 3.5, 1), (2, 3.5, 1)], "walls": []},
+        {"enemies": [(-3, 3.5, 1), (0, 4, 1), (3, 3.5, 1)], "walls": []}]},
+    {"delay": 0.9, "pushable": True, "powers": [("Fire", "FireSource"), ("Water", "WaterSource")], "steps": [
+        {"enemies": [(-2, 3.5, 2), (2, 3.5, 2)], "walls": []},
+        {"enemies": [(-3, 3.5, 2), (0, 4, 2), (3, 3.5, 2)], "walls": []},
+        {"enemies": [(-2.5, 4, 2), (2.5, 4, 2)], "walls": [(0, 1, 1.5)]}]},
+    {"delay": 1.0, "powers": [("Fire", "FireSource"), ("Thunder", "ThunderSource")], "steps": [
+        {"enemies": [(-1.5, 3, 1), (1.5, 3, 1)], "walls": []},
+        {"enemies": [(-3, 3, 2), (0, 3.5, 2), (3, 3, 2)], "walls": []},
+        {"enemies": [(-2, 2.5, 2), (2, 2.5, 2), (0, 4, 2)], "walls": []}]},
+    {"delay": 0.9, "pushable": True, "powers": [("Water", "WaterSource"), ("Thunder", "ThunderStrikeSource")],
+     "steps": [
+        {"enemies": [(-2, 3.5, 2), (2, 3.5, 2)], "walls": []},
+        {"enemies": [(-3, 3.5, 2), (-1, 4, 2), (1, 4, 2), (3, 3.5, 2)], "walls": []},
+        {"enemies": [(-2.5, 3.5, 3), (0, 4.2, 3), (2.5, 3.5, 3)], "walls": [(0, 1, 1.5)]}]},
+    {"delay": 0.8, "pushable": True,
+     "powers": [("Fire", "FireBreathSource"), ("Water", "WaterSource"), ("Thunder", "ThunderSource")], "steps": [
+        {"enemies": [(-2, 3.5, 2), (2, 3.5, 2)], "walls": []},
+        {"enemies": [(-3, 3.5, 2), (0, 4, 2), (3, 3.5, 2)], "walls": []},
+        {"enemies": [(-3, 3.5, 2), (-1, 4, 2), (1, 4, 2), (3, 3.5, 2)], "walls": []},
+        {"enemies": [(-2.5, 3, 3), (0, 4, 3), (2.5, 3, 3)], "walls": []}]},
+]
+
+GROUND_COLOURS = ["#7fbf6a", "#8fb8d8", "#c9a56b", "#a58fd0", "#d08f8f",
+                  # Water reads on sand, the lightning on slate.
+                  "#d8c48a", "#cdb27c", "#7d8799", "#c7b98f", "#c98fb6"]
+# Rigidbody constraints of an enemy that water may push: rotation frozen only.
+PUSHABLE = 112
 
 
 def box(name, position, size, material, layer="Decors"):
@@ -49,35 +90,43 @@ def box(name, position, size, material, layer="Decors"):
 
 
 def level(index, layout):
+    spacing = PUSH_SPACING if layout.get("pushable") else STEP_SPACING
+    # A figure pushed off an island may fly far before it comes down.
+    kill_width = 400 if layout.get("pushable") else 80
     ground = f"Levels/Materials/Ground{index}"
     decors = []
     steps = []
     for s, step in enumerate(layout["steps"]):
-        z = s * STEP_SPACING
+        z = s * spacing
         decors.append(box(f"Island{s}", [0, -0.5, z], [ISLAND, 1, ISLAND], ground))
         for w, (x, wz, width) in enumerate(step["walls"]):
             decors.append(box(f"Wall{s}_{w}", [x, 0.75, z + wz], [width, 1.5, 0.5], "Levels/Materials/Wall"))
         children = [{"name": "Landing", "position": [0, 0.05, -3]}]
         for e, (x, ez, hps) in enumerate(step["enemies"]):
+            components = [{"type": "Enemy", "hps": hps}]
+            if layout.get("pushable"):
+                components.append({"type": "Rigidbody", "constraints": PUSHABLE})
             children.append({"template": "Characters/Enemy", "name": f"Enemy{e}",
-                             "position": [x, 0.05, ez], "rotation": [0, 180, 0],
-                             "components": [{"type": "Enemy", "hps": hps}]})
+                             "position": [x, 0.05, ez], "rotation": [0, 180, 0], "components": components})
         steps.append({"name": f"Step{s}", "position": [0, 0, z],
                       "components": [{"type": "Step"}], "children": children})
+    powers = layout.get("powers", [("Fire", "FireSource")])
+    sources = [{"template": f"Powers/{template}", "name": template, "position": [-3.5 + 1.5 * i, 0, -3]}
+               for i, (_, template) in enumerate(powers)]
     return {
         "name": f"Map{index}",
         "components": [{"type": "Map", "tPowerSources": {"ref": "PowerSources"},
-                        "PowerOnMap": [{"powerType": "Fire", "source": {"ref": "PowerSources/FireSource"}}]}],
+                        "PowerOnMap": [{"powerType": element, "source": {"ref": f"PowerSources/{template}"}}
+                                       for element, template in powers]}],
         "children": [
             {"name": "Decors", "layer": "Decors", "children": decors},
             {"name": "Steps", "components": [{"type": "StepSystem", "delayBetweenSteps": layout["delay"]}],
              "children": steps},
             # Whatever falls off the islands dies: the level cannot stall on a lost figure.
-            {"name": "KillZone", "position": [0, -8, (len(layout["steps"]) - 1) * STEP_SPACING / 2],
-             "scale": [80, 2, len(layout["steps"]) * STEP_SPACING + 60],
+            {"name": "KillZone", "position": [0, -8, (len(layout["steps"]) - 1) * spacing / 2],
+             "scale": [kill_width, 2, len(layout["steps"]) * spacing + kill_width - 20],
              "components": [{"type": "BoxCollider", "isTrigger": True}, {"type": "KillZone"}]},
-            {"name": "PowerSources", "children": [
-                {"template": "Powers/FireSource", "name": "FireSource", "position": [-3.5, 0, -3]}]},
+            {"name": "PowerSources", "children": sources},
         ],
     }
 

@@ -25,8 +25,9 @@ bool Behaviour::isActiveAndEnabled() const {
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     World* w = gameObject()->world();
     ES_ASSERT(w, "StartCoroutine was called on a behaviour of a template; instantiate it first");
-    ES_ASSERT(gameObject()->activeInHierarchy(),
-              "StartCoroutine was called on a behaviour whose object is inactive");
+    // An inactive owner would have stopped the routine had it been deactivated a moment later: the
+    // routine is dropped unstarted and the handle reads as empty.
+    if (!gameObject()->activeInHierarchy()) return {};
     return w->StartRoutine(this, std::move(routine));
 }
 

@@ -51,7 +51,8 @@ public:
     virtual void OnParticleCollision(GameObject* other) {}
 
     // Routines (C++20 coroutines returning es::Routine). The routine runs at once up to its first
-    // wait. It stops for good when this behaviour is destroyed or its object deactivated.
+    // wait. It stops for good when this behaviour is destroyed or its object deactivated; on an
+    // object that is inactive already it never starts, and the handle is empty.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();

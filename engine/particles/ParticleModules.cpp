@@ -55,6 +55,7 @@ void CollisionModule::Reflect(Reflector<CollisionModule>& r) {
     r.Field("lifetimeLoss", &CollisionModule::lifetimeLoss);
     r.Field("radiusScale", &CollisionModule::radiusScale);
     r.Field("minKillSpeed", &CollisionModule::minKillSpeed);
+    r.Field("collidesWithTriggers", &CollisionModule::collidesWithTriggers);
     r.Field("sendCollisionMessages", &CollisionModule::sendCollisionMessages);
 }
 

@@ -77,7 +77,9 @@ struct VelocityOverLifetimeModule {
     static void Reflect(Reflector<VelocityOverLifetimeModule>& r);
 };
 
-// Collision of particles with the physics world's colliders (triggers excluded). Each step a
+// Collision of particles with the physics world's colliders (triggers only with
+// collidesWithTriggers: a jet that must reach trigger volumes, such as fire balls, turns it on; a
+// trigger hit counts like any other). Each step a
 // particle sweeps a sphere of radius size / 2 * radiusScale (a ray when that is 0) from its old to
 // its new position; on a hit it is put back at the contact, its velocity is reflected along the
 // normal (the normal part scaled by `bounce`, then all of it by 1 - dampen) and it loses
@@ -85,11 +87,12 @@ struct VelocityOverLifetimeModule {
 struct CollisionModule {
     bool enabled = false;
     LayerMask collidesWith = LayerMask::Everything();
-    float bounce = 1;       // 0 = no rebound .. 1 = elastic
-    float dampen = 0;       // 0..1 of the speed lost per hit
-    float lifetimeLoss = 0; // 0..1 of the start lifetime lost per hit
-    float radiusScale = 1;  // collision radius as a fraction of the visible radius
-    float minKillSpeed = 0; // particles slower than this after a hit die (units per second)
+    float bounce = 1;                  // 0 = no rebound .. 1 = elastic
+    float dampen = 0;                  // 0..1 of the speed lost per hit
+    float lifetimeLoss = 0;            // 0..1 of the start lifetime lost per hit
+    float radiusScale = 1;             // collision radius as a fraction of the visible radius
+    float minKillSpeed = 0;            // particles slower than this after a hit die (units per second)
+    bool collidesWithTriggers = false; // trigger colliders stop particles and receive notices too
     // Deliver OnParticleCollision and keep collision events (see ParticleSystem::GetCollisionEvents).
     bool sendCollisionMessages = false;
     static void Reflect(Reflector<CollisionModule>& r);

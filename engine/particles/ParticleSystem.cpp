@@ -427,6 +427,8 @@ void ParticleSystem::CollideParticles(Vec3 extra) {
     const float loss = Clamp01(collision.lifetimeLoss);
     const float radiusScale = std::max(0.0f, collision.radiusScale);
     PhysicsWorld& physics = gameObject()->world()->Service<PhysicsWorld>();
+    const QueryTriggerInteraction triggers =
+        collision.collidesWithTriggers ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
     for (size_t i = 0; i < _particles.size(); ++i) {
         Particle& p = _particles[i];
         if (p.remainingLifetime <= 0) continue;
@@ -439,9 +441,7 @@ void ParticleSystem::CollideParticles(Vec3 extra) {
         // The ray runs on by the particle's radius so that it stops at the surface, not inside it.
         float radius = p.size * 0.5f * radiusScale;
         RaycastHit hit;
-        if (!physics.Raycast(from, dir, hit, length + radius, collision.collidesWith,
-                             QueryTriggerInteraction::Ignore))
-            continue;
+        if (!physics.Raycast(from, dir, hit, length + radius, collision.collidesWith, triggers)) continue;
         if (!hit.collider) continue;
         Vec3 worldVelocity = local ? fr * (p.velocity + extra) : p.velocity + extra;
         Vec3 n = Normalized(hit.normal);

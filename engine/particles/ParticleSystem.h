@@ -28,7 +28,7 @@
 //    "velocityOverLifetime": {"enabled": true, "velocity": [0, 1, 0], "space": "Local"},
 //    "collision": {"enabled": true, "collidesWith": ["Enemy", "Decors"], "bounce": 0.5,
 //                  "dampen": 0, "lifetimeLoss": 1, "radiusScale": 1, "minKillSpeed": 0,
-//                  "sendCollisionMessages": true}}
+//                  "sendCollisionMessages": true, "collidesWithTriggers": false}}
 //
 // Bad values (a negative lifetime, duration or rate, maxParticles below 1, a negative burst count)
 // are clamped to the nearest sound value and reported once per system with the object's path.

@@ -96,6 +96,11 @@ void APowerSource::OnUse(Character* by) {
     if (upgradeProjectil && PLAYER->upgradePower) pfProjectile = upgradeProjectil;
 }
 
+OvBehaviour* APowerSource::DeferredOwner() {
+    if (gameObject()->activeInHierarchy() || !user) return this;
+    return user.Get();
+}
+
 AProjectile* APowerSource::ChooseProjectile() const {
     if (!GAME->AbUpgradedPowers() && !GAME->AbUpgradeSteps()) return pfProjectile.Get();
     auto* upgrades = GetComponent<UpgradedProjectile>();

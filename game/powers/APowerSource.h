@@ -74,6 +74,11 @@ public:
     static void Reflect(es::Reflector<APowerSource>& r);
 
 protected:
+    // The behaviour that owns this source's deferred work (delayed sounds, a jet's timer): the
+    // source itself while its object is active, else its user. A source that an element button
+    // hands over waits hidden in its level, and its work would otherwise be dropped unstarted.
+    OvBehaviour* DeferredOwner();
+
     // The highlight of the source (first Outline on the object or its children, inactive included).
     es::Ref<es::Outline> _highlighter;
     // The ground marker; may be empty.

@@ -37,7 +37,12 @@ void FireBall::OnTriggerEnter(es::Collider* other) {
     Character* character = other->GetComponentInParent<Character>();
     if (!character) return;
     if (character->gameObject()->layer == ownLayer) return;
-    if (other->CompareTag("ElectricBall")) return;
+    if (other->CompareTag("ElectricBall")) {
+        // The lightning around the figure takes the ball: left to fly on, it would hit the figure
+        // inside a moment later.
+        Extinguish();
+        return;
+    }
 
     GAME->fxManager->PlayFx(pfFxImpact.Get(), transform()->position(), -1.0f, 0.0f);
     character->DamageFrom(transform()->position());

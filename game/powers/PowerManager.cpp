@@ -21,10 +21,21 @@ void PowerManager::Awake() {
 }
 
 void PowerManager::Update() {
+    DropLostPowers();
     UpdateCooldowns();
     // A selected source whose level has gone cannot be stored any more.
     std::erase_if(_selectedPowerSources, [](const es::Ref<APowerSource>& s) { return s == nullptr; });
     ReloadPowers(_selectedPowerSources);
+}
+
+void PowerManager::DropLostPowers() {
+    // A source destroyed while stored (a boulder broken, a spent source removed) cannot be used or
+    // told it ran empty: its power goes, as if spent, so the player's character falls back to no element.
+    const size_t before = _storedPowers.size();
+    std::erase_if(_storedPowers, [](const StoredPowerPtr& sp) { return sp->powerSource == nullptr; });
+    const bool isPlayer =
+        PLAYER && _myCharacter && _myCharacter.Get() == static_cast<Character*>(PLAYER->character.Get());
+    if (_storedPowers.size() != before && _storedPowers.empty() && isPlayer) PlayerToNoElement();
 }
 
 void PowerManager::UpdateCooldowns() {
@@ -46,25 +57,26 @@ PowerManager::StoredPowerPtr PowerManager::GetStoredPower(const APowerSource* so
 
 PowerManager::StoredPowerPtr PowerManager::GetFirstStoredPowerType(PowerType type) const {
     for (auto& sp : _storedPowers)
-        if (sp->powerSource->powerType == type) return sp;
+        if (sp->powerSource && sp->powerSource->powerType == type) return sp;
     return nullptr;
 }
 
 std::vector<PowerManager::StoredPowerPtr> PowerManager::GetStoredPowersType(PowerType type) const {
     std::vector<StoredPowerPtr> out;
     for (auto& sp : _storedPowers)
-        if (sp->powerSource->powerType == type) out.push_back(sp);
+        if (sp->powerSource && sp->powerSource->powerType == type) out.push_back(sp);
     return out;
 }
 
 PowerManager::StoredPowerPtr PowerManager::GetClosestStoredPower(const std::vector<StoredPowerPtr>& request,
                                                                  es::Vec3 pos) const {
-    if (request.empty()) return nullptr;
-    StoredPowerPtr best = request.front();
-    float bestDistance = es::Distance(best->powerSource->transform()->position(), pos);
+    // Powers whose source is gone are passed over (the owner drops them at its next step).
+    StoredPowerPtr best;
+    float bestDistance = 0;
     for (auto& sp : request) {
+        if (!sp->powerSource) continue;
         float d = es::Distance(sp->powerSource->transform()->position(), pos);
-        if (d <= bestDistance) { // the later one wins a tie
+        if (!best || d <= bestDistance) { // the later one wins a tie
             best = sp;
             bestDistance = d;
         }

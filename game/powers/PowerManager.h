@@ -80,6 +80,8 @@ private:
     void UsePowerSources(const std::vector<APowerSource*>& list);
     void _UsePowerSource(APowerSource* p);
     void UpdateCooldowns();
+    // Drops the stored powers whose source has been destroyed.
+    void DropLostPowers();
     // Sets the player's character to None and applies it (whichever character ran empty).
     void PlayerToNoElement();
 

@@ -21,23 +21,19 @@ void PowerSourceClassic::OnUse(Character* by) {
     APowerSource::OnUse(by);
     if (!onUseAnimation.empty()) by->PlayAnimation(onUseAnimation);
 
+    // The sound waits on whoever owns the source's deferred work, and goes with the source.
+    es::Ref<PowerSourceClassic> self = this;
+    auto shotSound = [self](float volume) {
+        return [self, volume] {
+            if (!self) return;
+            OVMANAGER->soundManager->PlayEffect("Fireball", volume, es::Random::Range(0.8f, 1.2f), "", 0.03f);
+        };
+    };
     if (by->CompareTag("Player")) {
-        InvokeCallback(
-            SHOT_SOUND_DELAY,
-            [] {
-                OVMANAGER->soundManager->PlayEffect("Fireball", 1.0f, es::Random::Range(0.8f, 1.2f), "",
-                                                    0.03f);
-            },
-            false);
+        DeferredOwner()->InvokeCallback(SHOT_SOUND_DELAY, shotSound(1.0f), false);
         OVMANAGER->vibrationManager->MediumImpact(0.03f, "");
     } else if (by->CompareTag("EnemyKiller")) {
-        InvokeCallback(
-            SHOT_SOUND_DELAY,
-            [] {
-                OVMANAGER->soundManager->PlayEffect("Fireball", 0.2f, es::Random::Range(0.8f, 1.2f), "",
-                                                    0.03f);
-            },
-            false);
+        DeferredOwner()->InvokeCallback(SHOT_SOUND_DELAY, shotSound(0.2f), false);
     }
 
     // One pending shot per user: a later use before the key frame replaces it.
@@ -58,6 +54,7 @@ void PowerSourceClassic::Shoot(Character* shooter) {
 
     if (static_cast<Character*>(PLAYER->character.Get()) != shooter) return;
     for (auto& clone : PLAYER->allClone) {
+        if (!clone) continue; // destroyed this frame, not yet out of the list
         es::Transform* ct = clone->transform();
         Fire(ct->position() + es::Vec3(0, 1, 0) + ct->forward(), ct->rotation(), layer, targetTransform);
     }

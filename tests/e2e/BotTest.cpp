@@ -42,4 +42,25 @@ TEST_F(BotTest, StartsAtTheLevelSetBeforeTheHomeScreen) {
     EXPECT_EQ(store->GetInt("LEVEL1"), 4);
 }
 
+TEST_F(BotTest, WinsTheWaterAndThunderLevelsWithBothElements) {
+    startLevel = 6;
+    Start();
+    autoplay::Bot bot({.levels = 5});
+    for (int frame = 0; frame < 60 * 60 * 15 && !bot.Finished(); ++frame) {
+        bot.Feed(tw->world);
+        Step();
+    }
+    ASSERT_TRUE(bot.Finished());
+    ASSERT_EQ(bot.Lines().size(), 5u);
+    bool water = false, thunder = false;
+    for (int i = 0; i < 5; ++i) {
+        const std::string& line = bot.Lines()[i];
+        EXPECT_EQ(line.rfind("level " + std::to_string(i + 6) + ": won in ", 0), 0u) << line;
+        water = water || line.find("water ") != std::string::npos;
+        thunder = thunder || line.find("thunder ") != std::string::npos;
+    }
+    EXPECT_TRUE(water && thunder) << "the shots of the new elements are counted";
+    EXPECT_EQ(store->GetInt("LEVEL1"), 11);
+}
+
 } // namespace

@@ -146,16 +146,36 @@ def figure_root(name, tag, layer, extra_components, look, children=(), constrain
     }
 
 
+# The element auras: a short burst of the element's colour around the figure when it takes the
+# element. Each plays once from the EffectSwitch; one already going plays on.
+AURAS = [("Fire", "#ff5a14", -0.2), ("Water", "#2e8cff", 0.05), ("Rock", "#9a6332", 0.4),
+         ("Thunder", "#ffe81a", -0.05)]
+
+
+def aura(element, colour, gravity):
+    return {"name": element, "position": [0, 0.1, 0], "components": [
+        {"type": "ParticleSystem", "duration": 0.8, "looping": False, "playOnAwake": False,
+         "startLifetime": {"min": 0.5, "max": 0.8}, "startSpeed": {"min": 1.5, "max": 2.5},
+         "startSize": {"min": 0.25, "max": 0.45}, "startColor": colour, "gravityModifier": gravity,
+         "simulationSpace": "World", "maxParticles": 60,
+         "emission": {"enabled": True, "rateOverTime": 0, "bursts": [{"time": 0, "count": 40}]},
+         "shape": {"enabled": True, "shapeType": "Cone", "angle": 70, "radius": 0.6, "rotation": [-90, 0, 0]},
+         "colorOverLifetime": {"enabled": True, "keys": [{"time": 0, "color": [1, 1, 1, 1]},
+                                                         {"time": 1, "color": [1, 1, 1, 0]}]},
+         "sizeOverLifetime": {"enabled": True, "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0.2}]}},
+        {"type": "ParticleSystemRenderer", "blendMode": "Additive"}]}
+
+
 PLAYER = figure_root("PlayerCharacter", "Player", "Player", [
     {"type": "AggroSystem", "targetRange": 15},
     {"type": "PowerManager"},
     {"type": "Ragdoll"},
-    {"type": "EffectSwitch"},
+    {"type": "EffectSwitch", "_allFx": [{"type": e, "fx": {"ref": "Auras/" + e}} for e, _, _ in AURAS]},
     {"type": "AnimationSound"},
     {"type": "PlayerCharacter", "hps": 5, "powerDetectionRange": 3.5,
      "tHand": {"ref": "Model/Hips/Torso/ArmR/Hand"},
      "matDead": "Fx/Materials/Dead", "pfFxElectrified": {"asset": "Fx/Electrified"}},
-], PLAYER_LOOK)
+], PLAYER_LOOK, children=[{"name": "Auras", "children": [aura(*a) for a in AURAS]}])
 
 ENEMY = figure_root("Enemy", "EnemyKiller", "Enemy", [
     {"type": "AggroSystem", "isEnemy": True, "unlimitedRange": True},
@@ -267,6 +287,12 @@ CLIPS = {
         rot(AR, [[0, 10, 0, -70], [0.1, -20, 0, -40], [0.2, 10, 0, -70]]),
         pos(H, [[0, -0.03, 1.0, 0], [0.1, 0.03, 0.98, 0], [0.2, -0.03, 1.0, 0]]),
     ], interpolation="linear"),
+    # Holding a jet: both arms thrust forward, the torso braced.
+    "Spray": clip(0.6, True, [
+        rot(AR, [[0, -88, 0, 0], [0.3, -92, 0, 0], [0.6, -88, 0, 0]]),
+        rot(AL, [[0, -80, 0, 8], [0.3, -84, 0, 8], [0.6, -80, 0, 8]]),
+        rot(T, [[0, 6, 0, 0], [0.3, 8, 0, 0], [0.6, 6, 0, 0]]),
+    ]),
     # Carried by the flying power: legs tucked, arms spread, a slow bob.
     "Fly": clip(1.2, True, [
         rot(LL, [[0, -40, 0, 0], [0.6, -50, 0, 0], [1.2, -40, 0, 0]]),
@@ -296,6 +322,7 @@ NOT_STUNNED = cond("Stun", "IfNot")
 CONTROLLER = {
     "parameters": [
         {"name": "Falling", "type": "bool"}, {"name": "Stun", "type": "bool"}, {"name": "Fly", "type": "bool"},
+        {"name": "Spray", "type": "bool"},
         {"name": "Switch", "type": "trigger"}, {"name": "Cast", "type": "trigger"},
         {"name": "Shoot", "type": "trigger"},
         {"name": "SpeedX", "type": "float"}, {"name": "SpeedY", "type": "float"},
@@ -314,6 +341,7 @@ CONTROLLER = {
         {"name": "Cast", "clip": ANIMS + "Cast"},
         {"name": "Stunned", "clip": ANIMS + "Stunned"},
         {"name": "Fly", "clip": ANIMS + "Fly"},
+        {"name": "Spray", "clip": ANIMS + "Spray"},
         {"name": "Falling", "clip": ANIMS + "Falling"},
     ],
     "transitions": [
@@ -336,6 +364,8 @@ CONTROLLER = {
         {"from": "Cast", "to": "Locomotion", "hasExitTime": True, "exitTime": 0.95, "duration": 0.15},
         {"from": "Locomotion", "to": "Fly", "conditions": [cond("Fly", "If")], "duration": 0.2},
         {"from": "Fly", "to": "Locomotion", "conditions": [cond("Fly", "IfNot")], "duration": 0.2},
+        {"from": "Locomotion", "to": "Spray", "conditions": [cond("Spray", "If")], "duration": 0.1},
+        {"from": "Spray", "to": "Locomotion", "conditions": [cond("Spray", "IfNot")], "duration": 0.15},
         {"from": "Locomotion", "to": "Falling", "conditions": [cond("Falling", "If"), cond("Fly", "IfNot")],
          "duration": 0.15},
         {"from": "Falling", "to": "Locomotion", "conditions": [cond("Falling", "IfNot")], "duration": 0.15},

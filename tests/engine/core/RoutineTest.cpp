@@ -62,3 +62,15 @@ TEST(Routine, StopsWithItsOwner) {
     tw.Step(3);
     EXPECT_EQ(tw.world.RoutineCount(), 0);
 }
+
+TEST(Routine, OnAnInactiveObjectIsDroppedUnstarted) {
+    TestWorld tw;
+    auto* go = tw.Create();
+    auto* w = go->AddComponent<Waiter>();
+    go->SetActive(false);
+    EXPECT_FALSE(w->StartCoroutine(w->WaitScaled(0)));
+    EXPECT_EQ(tw.world.RoutineCount(), 0);
+    go->SetActive(true);
+    tw.Step(2);
+    EXPECT_EQ(w->stage, 0);
+}

@@ -99,6 +99,20 @@ TEST(ParticleCollision, AMaskedOutLayerIsPassedThrough) {
         EXPECT_GT(p.position.z, 4.0f);
 }
 
+TEST(ParticleCollision, TriggerVolumesAreReachedOnlyWhenAsked) {
+    for (bool withTriggers : {false, true}) {
+        SCOPED_TRACE(withTriggers);
+        Scene s("Enemy");
+        s.box->isTrigger(true);
+        s.ps->collision.collidesWithTriggers = withTriggers;
+        s.ps->Play();
+        s.tw.StepSeconds(0.6f);
+        EXPECT_EQ(s.ps->particleCount(), withTriggers ? 0 : 10);
+        EXPECT_EQ(s.systemSide->notices.size(), withTriggers ? 1u : 0u);
+        EXPECT_EQ(s.wallSide->notices.size(), withTriggers ? 1u : 0u);
+    }
+}
+
 TEST(ParticleCollision, SurvivorsBounceOffAlongTheNormal) {
     Scene s("Enemy", 0.25f);
     s.ps->collision.bounce = 0.5f;

@@ -5,6 +5,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
+#include "engine/particles/ParticleSystem.h"
 
 #include <set>
 
@@ -71,6 +72,7 @@ TEST_F(CharacterContentTest, TheControllerNamesEveryParameterAndEventTheFiguresU
                               {"Falling", P::Bool},
                               {"Stun", P::Bool},
                               {"Fly", P::Bool},
+                              {"Spray", P::Bool},
                               {"SpeedX", P::Float},
                               {"SpeedY", P::Float}}) {
         int i = c.FindParameter(name);
@@ -96,12 +98,25 @@ TEST_F(CharacterContentTest, TheSwitchStompAppliesTheElementAtItsKeyFrame) {
     hero->PlayAnimation("Shoot");
     tw->StepSeconds(0.6f);
     EXPECT_EQ(body->material()->GetColor("_AlbedoColor"), APowerSource::WATER_COLOR);
+    // The element's aura on the figure plays, and only that one.
+    auto aura = [hero](const char* element) {
+        return hero->transform()
+            ->Find(std::string("Auras/") + element)
+            ->gameObject()
+            ->GetComponent<es::ParticleSystem>();
+    };
+    EXPECT_TRUE(aura("Water")->IsAlive());
+    for (const char* other : {"Fire", "Rock", "Thunder"})
+        EXPECT_FALSE(aura(other)->IsAlive()) << other;
 
     hero->UnlockAllElement(true);
     tw->Step(5);
     EXPECT_EQ(body->material()->GetColor("_AlbedoColor"), APowerSource::WATER_COLOR);
     tw->StepSeconds(0.6f);
     EXPECT_EQ(body->material()->GetColor("_AlbedoColor"), es::Color::Black()) << "every element at once";
+    // The others join the water's (which was still playing out, so it went on).
+    for (const char* element : {"Fire", "Rock", "Thunder"})
+        EXPECT_TRUE(aura(element)->IsAlive()) << element;
 }
 
 TEST_F(CharacterContentTest, AKilledEnemyFallsAsARagdoll) {

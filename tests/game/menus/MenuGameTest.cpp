@@ -21,8 +21,9 @@ TEST_F(MenuGameTest, ButtonsAreLockedBelowTheirUnlockLevel) {
         int level;
         std::vector<bool> locked;
     };
-    for (const Case& c : {Case{1, {false, true, true, true}}, Case{4, {false, false, false, true}},
-                          Case{6, {false, false, false, false}}}) {
+    // Fire from level 1, water from 6, thunder from 8 (rock comes later).
+    for (const Case& c : {Case{1, {false, true, true, true}}, Case{6, {false, false, true, true}},
+                          Case{8, {false, false, true, false}}}) {
         Begin(c.level);
         game->state(States::Playing);
         std::vector<BtPower*> buttons = Buttons();

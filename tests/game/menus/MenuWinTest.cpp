@@ -1,6 +1,8 @@
 #include "engine/ui/Text.h"
 #include "tests/game/menus/MenusFixture.h"
 
+#include <algorithm>
+
 namespace menus_test {
 namespace {
 
@@ -85,14 +87,21 @@ TEST_F(MenuWinTest, BeyondTheLastEntryThePanelIsHiddenAndNextIsUsableAtOnce) {
 }
 
 TEST_F(MenuWinTest, TheShippedTableChainsWithTheElementButtons) {
+    // The gauge unlocks the elements in the order the levels bring them in, each at the level its
+    // button unlocks; each gauge starts where the previous one ended (the first at the first button's).
     Begin(1);
     const auto& data = game->menuWin->data;
     const auto& buttons = menuGame->allDataButPower;
     ASSERT_EQ(data.size() + 1, buttons.size()) << "one entry per element after the first";
     for (size_t i = 0; i < data.size(); ++i) {
-        EXPECT_EQ(data[i].LevelUnlock, buttons[i + 1].unlockLevelAB);
+        SCOPED_TRACE(data[i].element);
+        auto button = std::find_if(buttons.begin(), buttons.end(), [&](const MenuGame::StructPowerButton& b) {
+            return PowerTypeName(b.powerType) == data[i].element;
+        });
+        ASSERT_NE(button, buttons.end());
+        EXPECT_EQ(data[i].LevelUnlock, button->unlockLevelAB);
         int start = i == 0 ? buttons[0].unlockLevelAB : data[i - 1].LevelUnlock;
-        EXPECT_EQ(data[i].LevelUnlock - data[i].needLvl, start) << "entry " << i;
+        EXPECT_EQ(data[i].LevelUnlock - data[i].needLvl, start);
     }
 }
 

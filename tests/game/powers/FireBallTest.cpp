@@ -103,13 +103,14 @@ TEST_F(FireBallTest, HitsFiguresOfTheOtherSideOnlyAndNotThroughALightningShield)
     shieldBall->isTrigger(true);
     shieldBall->radius(1.5f);
 
-    // An enemy ball meeting the lightning ball flies through it and hurts nobody.
+    // An enemy ball meeting the lightning ball goes out there and hurts nobody.
     es::Ref<FireBall> shielded = Spawn(original, {-3, 1, -2}, "Enemy");
     shielded->OnShoot(Target({0, 0, 0}));
     tw.StepSeconds(0.5f);
-    EXPECT_TRUE(shielded);
+    EXPECT_FALSE(shielded);
     EXPECT_EQ(hero->hps, startHps);
     EXPECT_EQ(Effects("Impact"), 0);
+    EXPECT_EQ(Effects("Extinguish"), 1);
     es::Destroy(shield);
     tw.Step();
 

@@ -229,3 +229,32 @@ TEST_F(PowerManagerTest, SelectionSendsNoticesOnlyToSourcesEnteringOrLeavingIt) 
 }
 
 } // namespace
+
+namespace {
+
+// A boulder broken or a spent source removed while stored: its power goes, and the holder's frame
+// goes on (the closest-power query skips it at once).
+TEST_F(PowerManagerTest, APowerWhoseSourceIsDestroyedIsDroppedAndTheRestStillServe) {
+    auto* ball = MakeBallTemplate(0.5f);
+    auto* near = MakeSource("Near", PowerType::Fire, 3, {1, 0, 0}, ball);
+    auto* far = MakeSource("Far", PowerType::Fire, 3, {4, 0, 0}, ball);
+    pm->AddPowerSource(near);
+    pm->AddPowerSource(far);
+    hero->currentPower = PowerType::Fire;
+    es::Destroy(near->gameObject());
+    tw.Step(); // destroyed at the end of this frame
+    auto closest = pm->GetClosestStoredPower(pm->storedPowers(), hero->transform()->position());
+    ASSERT_TRUE(closest);
+    EXPECT_EQ(closest->powerSource.Get(), far);
+    tw.Step();
+    EXPECT_EQ(pm->storedPowers().size(), 1u);
+    EXPECT_EQ(hero->currentPower, PowerType::Fire) << "another power is left";
+
+    es::Destroy(far->gameObject());
+    tw.Step(2);
+    EXPECT_TRUE(pm->storedPowers().empty());
+    EXPECT_EQ(hero->currentPower, PowerType::None) << "no power left: no element";
+    EXPECT_EQ(pm->GetClosestStoredPower({}, {0, 0, 0}), nullptr);
+}
+
+} // namespace

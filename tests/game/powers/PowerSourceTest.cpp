@@ -193,3 +193,31 @@ TEST_F(PowerSourceTest, FireContentLoadsWithItsProjectilesAndEffects) {
 }
 
 } // namespace
+
+#include "game/characters/CloneCharacter.h"
+
+namespace {
+
+// A clone destroyed this frame is still in the player's list until the list is rebuilt: the shot
+// skips it and every other clone still fires.
+TEST_F(PowerSourceTest, AShotSkipsADestroyedCloneAndTheOthersStillFire) {
+    std::vector<es::GameObject*> clones;
+    for (int i = 0; i < 3; ++i) {
+        es::GameObject* go = tw.Create("Clone" + std::to_string(i));
+        go->transform()->position({2.0f * static_cast<float>(i + 1), 0, 0});
+        player->allClone.emplace_back(go->AddComponent<CloneCharacter>());
+        clones.push_back(go);
+    }
+    auto* source = MakeSource("Fire", PowerType::Fire, 5, {0, 0, 0}, MakeBallTemplate());
+    pm->AddPowerSource(source);
+    pm->UsePowerSource(source);
+    es::Destroy(clones[1]);
+    tw.Step(); // the clone is gone, its handle in the list reads as empty
+    ASSERT_FALSE(player->allClone[1]);
+    hero->KeyShootProjectile();
+    std::vector<FireBall*> balls;
+    game->trash->GetComponentsInChildren(balls, false);
+    EXPECT_EQ(balls.size(), 3u) << "the hero's ball and the two live clones'";
+}
+
+} // namespace

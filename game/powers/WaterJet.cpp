@@ -1,0 +1,27 @@
+#include "game/powers/WaterJet.h"
+
+#include "engine/content/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Orvel {
+
+WaterJet::WaterJet() = default;
+WaterJet::~WaterJet() = default;
+
+void WaterJet::OnParticleHit(es::GameObject* other) {
+    AParticleProjectile::OnParticleHit(other);
+    if (other->IsDestroying()) return; // a fire ball just put out
+    auto* body = other->GetComponentInParent<es::Rigidbody>();
+    if (!body) return;
+    _particleSystem->GetCollisionEvents(other, _events);
+    for (const es::ParticleCollisionEvent& e : _events)
+        body->AddForce(e.velocity * particleForce, es::ForceMode::Force);
+}
+
+void WaterJet::Reflect(es::Reflector<WaterJet>& r) {
+    r.Field("particleForce", &WaterJet::particleForce);
+}
+
+} // namespace Orvel
