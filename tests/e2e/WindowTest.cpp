@@ -115,16 +115,17 @@ protected:
             app->SwapBuffers();
         }
     }
-    // A left-button event at a point of the drawable (pixels, origin bottom-left), as SDL reports
-    // a mouse: in window points from the top.
+    // A left-button event at a point of the game's area (pixels, origin bottom-left), as SDL
+    // reports a mouse: in window points from the top.
     void Mouse(Uint32 type, es::Vec2 at) {
         SDL_Window* window = SDL_GL_GetCurrentWindow();
         ASSERT_NE(window, nullptr);
         int w = 0, h = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &w, &h);
         SDL_GL_GetDrawableSize(window, &pw, &ph);
-        int x = static_cast<int>(at.x * float(w) / float(pw));
-        int y = static_cast<int>((float(ph) - at.y) * float(h) / float(ph));
+        const es::PixelRect& area = app->GameArea();
+        int x = static_cast<int>((at.x + float(area.x)) * float(w) / float(pw));
+        int y = static_cast<int>((float(ph) - at.y - float(area.y)) * float(h) / float(ph));
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
@@ -167,6 +168,8 @@ protected:
 TEST_F(WindowTest, MouseClicksPlayDragsTheJoystickAndFires) {
     Start(true);
     ASSERT_EQ(app->Mode(), es::AppMode::Window);
+    EXPECT_LE(app->PixelHeight(), 900) << "the window fits 90% of the display's height";
+    EXPECT_LT(app->PixelWidth(), app->PixelHeight()) << "and keeps its portrait shape";
     Frame(3);
     ASSERT_EQ(game()->state(), States::Home);
     Click(game()->menuHome->bPlay.Get());
@@ -206,6 +209,31 @@ TEST_F(WindowTest, MouseClicksPlayDragsTheJoystickAndFires) {
         shots = HeroShots();
     }
     EXPECT_GT(shots, 0) << "no shot in 4 s after the fire button";
+}
+
+TEST_F(WindowTest, ALandscapeWindowShowsThePortraitGameBetweenBars) {
+    Start(true);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1200, 700);
+    for (int i = 0; i < 200 && app->GameArea().height != 700; ++i) {
+        SDL_Delay(5);
+        Frame();
+    }
+    const es::PixelRect area = app->GameArea();
+    ASSERT_EQ(area.height, 700) << "the window never took its new size";
+    EXPECT_EQ(app->PixelWidth(), area.width);
+    EXPECT_LT(area.width, 700) << "portrait";
+    EXPECT_GT(area.x, 0) << "centred between bars";
+    Frame(2);
+    // A click on a bar is no touch; PLAY, now in the middle of the window, still answers.
+    Mouse(SDL_MOUSEBUTTONDOWN, {-20, 300});
+    app->PollEvents();
+    EXPECT_TRUE(app->Events().empty()) << "a press on the left bar";
+    Mouse(SDL_MOUSEBUTTONUP, {-20, 300});
+    Frame();
+    Click(game()->menuHome->bPlay.Get());
+    EXPECT_EQ(game()->state(), States::Playing);
 }
 
 } // namespace
