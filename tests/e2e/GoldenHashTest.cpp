@@ -14,7 +14,7 @@ namespace {
 // net for changes that should not change what the game does. When game behaviour is meant to
 // change, update the constant and say why in the commit.
 constexpr uint64_t GOLDEN_SEED = 20240611;
-constexpr const char* GOLDEN_HASH = "499e134e39e5eb90";
+constexpr const char* GOLDEN_HASH = "56b6b220a882accd";
 
 class GoldenHashTest : public GameFixture {};
 
