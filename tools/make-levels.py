@@ -89,6 +89,24 @@ def box(name, position, size, material, layer="Decors"):
                            {"type": "MeshRenderer", "primitive": "Box", "sharedMaterial": material}]}
 
 
+def edges(s, z):
+    """The island's edges made readable: a dark band along the top's border and earth sides that stand
+    out a little below it. Looks only: no colliders, so nothing stands on them or is caught by them."""
+    half, band = ISLAND / 2, 0.35
+    look = lambda name, position, size, material: {
+        "name": name, "layer": "Decors", "position": position, "scale": size,
+        "components": [{"type": "MeshRenderer", "primitive": "Box", "sharedMaterial": material,
+                        "castShadows": False}]}
+    rim = "Levels/Materials/Rim"
+    return [
+        look(f"Cliff{s}", [0, -0.75, z], [ISLAND + 0.2, 1.2, ISLAND + 0.2], "Levels/Materials/Cliff"),
+        look(f"RimN{s}", [0, 0.01, z + half - band / 2], [ISLAND, 0.04, band], rim),
+        look(f"RimS{s}", [0, 0.01, z - half + band / 2], [ISLAND, 0.04, band], rim),
+        look(f"RimE{s}", [half - band / 2, 0.01, z], [band, 0.04, ISLAND - 2 * band], rim),
+        look(f"RimW{s}", [-half + band / 2, 0.01, z], [band, 0.04, ISLAND - 2 * band], rim),
+    ]
+
+
 def level(index, layout):
     spacing = PUSH_SPACING if layout.get("pushable") else STEP_SPACING
     # A figure pushed off an island may fly far before it comes down.
@@ -99,6 +117,7 @@ def level(index, layout):
     for s, step in enumerate(layout["steps"]):
         z = s * spacing
         decors.append(box(f"Island{s}", [0, -0.5, z], [ISLAND, 1, ISLAND], ground))
+        decors.extend(edges(s, z))
         for w, (x, wz, width) in enumerate(step["walls"]):
             decors.append(box(f"Wall{s}_{w}", [x, 0.75, z + wz], [width, 1.5, 0.5], "Levels/Materials/Wall"))
         children = [{"name": "Landing", "position": [0, 0.05, -3]}]
@@ -144,6 +163,10 @@ def main():
     with open(f"{MATERIALS}/Wall.mat.json", "w") as f:
         json.dump({"shader": "Lit", "properties": {"_Color": "#9a9aa6", "_HalfLambert": 1}}, f, indent=1)
         f.write("\n")
+    for name, colour in (("Rim", "#3b3326"), ("Cliff", "#6e5238")):
+        with open(f"{MATERIALS}/{name}.mat.json", "w") as f:
+            json.dump({"shader": "Lit", "properties": {"_Color": colour, "_HalfLambert": 1}}, f, indent=1)
+            f.write("\n")
 
 
 if __name__ == "__main__":

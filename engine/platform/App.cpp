@@ -6,6 +6,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -46,8 +48,9 @@ void StopText() {
 } // namespace
 
 App::App(const AppSettings& settings) : _settings(settings), _sdl(std::make_unique<Sdl>()) {
-    _pixelWidth = settings.width;
-    _pixelHeight = settings.height;
+    _pixelWidth = _drawableWidth = settings.width;
+    _pixelHeight = _drawableHeight = settings.height;
+    _area = {0, 0, settings.width, settings.height};
     AppMode want = settings.mode;
     if (want == AppMode::Auto) {
         want = HasDisplay()            ? AppMode::Window
@@ -94,6 +97,15 @@ bool App::OpenVideo(AppMode mode) {
     if (_settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (mode == AppMode::Offscreen) flags |= SDL_WINDOW_HIDDEN;
 
+    int width = _settings.width, height = _settings.height;
+    SDL_DisplayMode desktop;
+    if (mode == AppMode::Window && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        FitToDisplay(width, height, desktop.w, desktop.h);
+        if (height != _settings.height)
+            Log::Info("window " + std::to_string(width) + "x" + std::to_string(height) + " to fit the " +
+                      std::to_string(desktop.w) + "x" + std::to_string(desktop.h) + " display");
+    }
+
     int samples = _settings.msaaSamples;
     for (int attempt = 0; attempt < 2; ++attempt) {
         SDL_GL_ResetAttributes();
@@ -109,7 +121,7 @@ bool App::OpenVideo(AppMode mode) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         _sdl->window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, _settings.width, _settings.height, flags);
+                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (_sdl->window) _sdl->context = SDL_GL_CreateContext(_sdl->window);
         if (_sdl->context || samples == 0) break;
         // The driver refused multisampling: try once more without it.
@@ -160,9 +172,27 @@ void App::CloseVideo() {
     _sdl->videoInit = false;
 }
 
+void App::FitToDisplay(int& width, int& height, int displayWidth, int displayHeight) {
+    if (width <= 0 || height <= 0 || displayWidth <= 0 || displayHeight <= 0) return;
+    double scale = std::min({1.0, 0.9 * displayHeight / height, 0.9 * displayWidth / width});
+    width = std::max(1, int(std::lround(width * scale)));
+    height = std::max(1, int(std::lround(height * scale)));
+}
+
+PixelRect App::Letterbox(int drawableWidth, int drawableHeight, float portraitAspect) {
+    if (drawableWidth <= drawableHeight || portraitAspect <= 0 || portraitAspect >= 1)
+        return {0, 0, drawableWidth, drawableHeight};
+    int width = std::max(1, int(std::lround(double(drawableHeight) * portraitAspect)));
+    return {(drawableWidth - width) / 2, 0, width, drawableHeight};
+}
+
 void App::UpdateDrawableSize() {
     if (!_sdl->window) return;
-    SDL_GL_GetDrawableSize(_sdl->window, &_pixelWidth, &_pixelHeight);
+    SDL_GL_GetDrawableSize(_sdl->window, &_drawableWidth, &_drawableHeight);
+    float aspect = _settings.height > 0 ? float(_settings.width) / float(_settings.height) : 1.0f;
+    _area = Letterbox(_drawableWidth, _drawableHeight, aspect);
+    _pixelWidth = _area.width;
+    _pixelHeight = _area.height;
 }
 
 void App::RequestQuit() {
@@ -194,14 +224,17 @@ void App::PollEvents() {
         e.key = std::move(name);
         _events.push_back(std::move(e));
     };
-    // Window points to drawable pixels, flipped so y grows upwards.
+    // Window points to pixels of the game's area, flipped so y grows upwards.
     int winW = 1, winH = 1;
     SDL_GetWindowSize(_sdl->window, &winW, &winH);
-    float sx = winW > 0 ? float(_pixelWidth) / float(winW) : 1.0f;
-    float sy = winH > 0 ? float(_pixelHeight) / float(winH) : 1.0f;
+    float sx = winW > 0 ? float(_drawableWidth) / float(winW) : 1.0f;
+    float sy = winH > 0 ? float(_drawableHeight) / float(winH) : 1.0f;
     auto flipMouse = [&](int x, int y, float& ox, float& oy) {
-        ox = float(x) * sx;
-        oy = float(_pixelHeight) - float(y) * sy;
+        ox = float(x) * sx - float(_area.x);
+        oy = float(_drawableHeight) - float(y) * sy - float(_area.y);
+    };
+    auto onBar = [this](float x, float y) {
+        return x < 0 || y < 0 || x >= float(_pixelWidth) || y >= float(_pixelHeight);
     };
     auto fingerSlot = [this](SDL_FingerID id, bool create) -> int {
         for (size_t i = 0; i < _fingers.size(); ++i)
@@ -252,6 +285,7 @@ void App::PollEvents() {
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
             flipMouse(ev.button.x, ev.button.y, x, y);
+            if (ev.type == SDL_MOUSEBUTTONDOWN && onBar(x, y)) break;
             pointer(ev.type == SDL_MOUSEBUTTONDOWN ? RawInputEvent::Kind::PointerDown
                                                    : RawInputEvent::Kind::PointerUp,
                     0, x, y);
@@ -265,8 +299,9 @@ void App::PollEvents() {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Touch positions are 0..1 of the window.
-            x = ev.tfinger.x * float(_pixelWidth);
-            y = (1.0f - ev.tfinger.y) * float(_pixelHeight);
+            x = ev.tfinger.x * float(_drawableWidth) - float(_area.x);
+            y = (1.0f - ev.tfinger.y) * float(_drawableHeight) - float(_area.y);
+            if (ev.type == SDL_FINGERDOWN && onBar(x, y)) break;
             int slot = fingerSlot(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
             if (slot < 0) break;
             RawInputEvent::Kind kind = ev.type == SDL_FINGERDOWN ? RawInputEvent::Kind::PointerDown
@@ -299,6 +334,14 @@ void App::PollEvents() {
 
 void App::SwapBuffers() {
     if (_sdl->window) SDL_GL_SwapWindow(_sdl->window);
+    if (_sdl->context && !(_area == PixelRect{0, 0, _drawableWidth, _drawableHeight})) {
+        // Letterboxed: the bars of the next frame are black; the renderer draws inside the area.
+        gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::glDisable(GL_SCISSOR_TEST);
+        gl::glViewport(0, 0, _drawableWidth, _drawableHeight);
+        gl::glClearColor(0, 0, 0, 1);
+        gl::glClear(GL_COLOR_BUFFER_BIT);
+    }
 #ifdef __EMSCRIPTEN__
     return; // the browser calls the next frame when the display wants one; sleeping would block the page
 #endif
@@ -318,14 +361,14 @@ int App::ScreenWidth() const {
     SDL_DisplayMode m;
     if (_sdl->window && SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_sdl->window), &m) == 0)
         return m.w;
-    return _pixelWidth;
+    return _drawableWidth;
 }
 
 int App::ScreenHeight() const {
     SDL_DisplayMode m;
     if (_sdl->window && SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_sdl->window), &m) == 0)
         return m.h;
-    return _pixelHeight;
+    return _drawableHeight;
 }
 
 } // namespace es

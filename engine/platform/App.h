@@ -41,6 +41,12 @@ struct RawInputEvent {
     std::string key;    // SDL key name ("Escape", "Space", "A") for key events; UTF-8 text for Text
 };
 
+// A rectangle of the drawable in pixels, origin bottom-left.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
 // One App at a time may have video (Window or Offscreen); headless Apps may be made freely.
 class App {
 public:
@@ -74,9 +80,21 @@ public:
     // True while the window has lost focus (or is minimised): the game pauses.
     bool Paused() const { return _paused; }
 
-    // Size of the drawable in pixels (window size × display scale). Headless reports the settings' size.
+    // Size of the game's area of the drawable in pixels (window size × display scale): the whole
+    // drawable, except in a landscape window, where the game keeps the portrait shape of the settings,
+    // centred between black bars. Headless reports the settings' size. Pointer events are in this
+    // area's pixels; a press on a bar is dropped.
     int PixelWidth() const { return _pixelWidth; }
     int PixelHeight() const { return _pixelHeight; }
+    // Where that area sits in the drawable.
+    const PixelRect& GameArea() const { return _area; }
+
+    // A window of the settings' shape that fits a display: at most 90% of its height and width,
+    // never larger than asked.
+    static void FitToDisplay(int& width, int& height, int displayWidth, int displayHeight);
+    // The game's area of a drawable: all of a portrait one; the middle of a landscape one at
+    // `portraitAspect` (width / height, below 1).
+    static PixelRect Letterbox(int drawableWidth, int drawableHeight, float portraitAspect);
     // Size of the screen the window is on, in pixels; the settings' size when there is no display.
     int ScreenWidth() const;
     int ScreenHeight() const;
@@ -100,6 +118,8 @@ private:
     bool _quit = false;
     bool _paused = false;
     int _pixelWidth = 0, _pixelHeight = 0;
+    int _drawableWidth = 0, _drawableHeight = 0;
+    PixelRect _area;
     int _msaaSamples = 0;
     double _lastSwapSeconds = 0;
     std::function<void()> _onQuit;

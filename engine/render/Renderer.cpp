@@ -108,9 +108,10 @@ struct Renderer::Gpu {
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
-        // Depth textures are not filterable in GLES 3.0: nearest, with the comparison done by the sampler.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        // With the comparison on, GLES 3.0 filters a depth texture linearly over the results of the
+        // four nearest texels' tests: each tap is a 2x2 percentage-closer filter.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -241,9 +242,11 @@ void Renderer::SetQuality(const QualityPreset& preset) {
 }
 
 void Renderer::BeginFrame() {
-    if (_app)
+    if (_app) {
         BeginFrame(_app->PixelWidth(), _app->PixelHeight());
-    else
+        _originX = _app->GameArea().x;
+        _originY = _app->GameArea().y;
+    } else
         BeginFrame(_width, _height);
 }
 
@@ -418,6 +421,7 @@ void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& ligh
     shadowMatrix = bias * lightViewProj;
 
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, size, size);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -584,17 +588,23 @@ void Renderer::BeginScaledTarget() {
         int w = std::max(1, int(float(_width) * scale)), h = std::max(1, int(float(_height) * scale));
         g.EnsureScaledTarget(w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, g.scaledFbo);
+        glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, w, h);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, _width, _height);
+        BindScreen();
     }
+}
+
+void Renderer::BindScreen() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(_originX, _originY, _width, _height);
+    glScissor(_originX, _originY, _width, _height);
+    glEnable(GL_SCISSOR_TEST);
 }
 
 void Renderer::EndScaledTarget() {
     Gpu& g = *_gpu;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, _width, _height);
+    BindScreen();
     if (!g.scaledActive) return;
     // Stretch the smaller 3D picture over the screen with a textured quad (a blit cannot target a
     // multisampled screen).
@@ -634,8 +644,7 @@ void Renderer::EndFrame() {
     for (int q : g.uiOrder)
         g.uiVerts.insert(g.uiVerts.end(), quads[size_t(q)].v, quads[size_t(q)].v + 4);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, _width, _height);
+    BindScreen();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -658,7 +667,7 @@ Image Renderer::ReadPixels() const {
     std::vector<uint8_t> raw(size_t(_width) * size_t(_height) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glReadPixels(_originX, _originY, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     // GL's first row is the bottom one; images start at the top.
     img.pixels.resize(raw.size());
     size_t row = size_t(_width) * 4;

@@ -130,12 +130,16 @@ private:
                     bool shadowsOn);
     void DrawOutlines(const Mat4& viewProj);
     void BeginScaledTarget();
+    // Binds the window's framebuffer with the game's area (the App's, letterboxed) as the viewport
+    // and the scissor.
+    void BindScreen();
     void EndScaledTarget();
 
     const App* _app = nullptr;
     bool _null = true;
     QualityPreset _quality;
     int _width = 0, _height = 0;
+    int _originX = 0, _originY = 0; // of the game's area in the window's framebuffer
     RenderStats _stats;
     std::vector<DrawCommand> _commands;
     std::vector<int> _opaque, _transparent;

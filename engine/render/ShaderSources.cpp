@@ -102,10 +102,11 @@ void main() {
         if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
             float bias = 0.0015;
             float lit = 0.0;
-            lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * uShadowTexel, s.z - bias));
-            lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * uShadowTexel, s.z - bias));
-            lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * uShadowTexel, s.z - bias));
-            lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * uShadowTexel, s.z - bias));
+            // Four filtered taps a texel apart: a smooth percentage-closer edge over 3x3 texels.
+            lit += texture(uShadowMap, vec3(s.xy + vec2(-1.0, -1.0) * uShadowTexel, s.z - bias));
+            lit += texture(uShadowMap, vec3(s.xy + vec2(1.0, -1.0) * uShadowTexel, s.z - bias));
+            lit += texture(uShadowMap, vec3(s.xy + vec2(-1.0, 1.0) * uShadowTexel, s.z - bias));
+            lit += texture(uShadowMap, vec3(s.xy + vec2(1.0, 1.0) * uShadowTexel, s.z - bias));
             lightAmount = mix(1.0, lit * 0.25, uShadowStrength);
         }
     }

@@ -1,5 +1,6 @@
 // The game's camera: points the rig's main virtual camera at the player's character on every level
-// reset, and shakes whichever virtual camera is live for a while.
+// reset, and shakes whichever virtual camera is live for a while. A character who drops off the
+// island is let go: the camera stays at the edge and watches him fall away.
 #pragma once
 
 #include "game/frame/OvBehaviour.h"
@@ -22,6 +23,11 @@ public:
     void ShakeVCam(float intensity, float time);
     // Follows the player's current character, placed at once (no damping from the last frame).
     void Reset();
+    // True once the camera has let a falling character go (until the next Reset).
+    bool watchingFall() const { return _watchingFall; }
+
+    // World units below the current step's ground at which a character counts as fallen off.
+    static constexpr float FALL_DEPTH = 1.0f;
 
     void Awake() override;
     void Update() override;
@@ -31,7 +37,10 @@ public:
     static void Reflect(es::Reflector<Cam>& r);
 
 private:
+    void LetFallingCharacterGo();
+
     float _shakeTimer = 0;
+    bool _watchingFall = false;
 };
 
 } // namespace Orvel

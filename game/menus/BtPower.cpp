@@ -33,6 +33,13 @@ void BtPower::Awake() {
     // Empty until the element is armed.
     if (iAmmos) iAmmos->fillAmount(0);
     ShowTapAgain(false);
+    ShowIcon();
+}
+
+void BtPower::ShowIcon() {
+    // An image without a sprite draws as a plain square: a button the level gives no element keeps
+    // its bare face (and its lock) instead.
+    if (iElement) iElement->enabled(iElement->sprite != nullptr);
 }
 
 bool BtPower::AsksForTap() const {
@@ -76,6 +83,7 @@ void BtPower::Update() {
 
 void BtPower::Init(PowerType powerType, const es::TexturePtr& image) {
     iElement->sprite = image;
+    ShowIcon();
     Bind(powerType, nullptr, false);
 }
 
@@ -86,6 +94,7 @@ void BtPower::Init(PowerType powerType, const es::TexturePtr& image, bool islock
 
 void BtPower::Init(PowerType powerType, const es::TexturePtr& image, bool islock, APowerSource* power) {
     iElement->sprite = image;
+    ShowIcon();
     locker->SetActive(islock);
     _source = power;
     Bind(powerType, power, true);

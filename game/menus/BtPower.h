@@ -67,6 +67,7 @@ private:
     void OnClick(PowerType powerType, const es::Ref<APowerSource>& power, bool withPower);
 
     void ShowTapAgain(bool on);
+    void ShowIcon();
 
     es::Ref<es::Animator> _animator; // cached on creation
     es::Ref<APowerSource> _source;   // the level's source this button hands over

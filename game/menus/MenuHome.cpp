@@ -58,6 +58,11 @@ void MenuHome::Update() {
     if (go->activeSelf() != sold) go->SetActive(sold);
 }
 
+void MenuHome::OnDisable() {
+    // The no-internet panel belongs to this screen: it never covers a level.
+    if (OVMANAGER && OVMANAGER->noInternetManager) OVMANAGER->noInternetManager->HidePanel();
+}
+
 void MenuHome::LateUpdate() {
     OVMANAGER->noInternetManager->CheckInternet();
 }

@@ -29,6 +29,7 @@ public:
     void Awake() override;
     // Each time the screen is shown: the level number.
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void LateUpdate() override;
 

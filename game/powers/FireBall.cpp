@@ -13,12 +13,14 @@
 namespace Orvel {
 
 void FireBall::OnShoot(es::Transform* target) {
-    if (!target) return; // nothing to aim at: the ball stays where it was made
     auto* body = GetComponent<es::Rigidbody>();
     body->isKinematic(false);
-    // Aim a unit above the target's feet; the ball then flies straight on.
-    es::Vec3 aim = target->position() + es::Vec3(0, 1, 0);
-    body->velocity(es::Normalized(aim - transform()->position()) * fireBallSpeed);
+    // Aim a unit above the target's feet; the ball then flies straight on. With nothing to aim at
+    // (the last enemy fell while the shot was on its way) it flies the way it faces, and never hangs
+    // where it was made.
+    es::Vec3 heading = transform()->forward();
+    if (target) heading = target->position() + es::Vec3(0, 1, 0) - transform()->position();
+    body->velocity(es::Normalized(heading) * fireBallSpeed);
     InvokeCallback(
         LIFE_TIME, [this] { DestroyBehaviour(); }, false);
 }

@@ -1,7 +1,8 @@
 // FireBall: a ball of fire (or of any element) that flies straight at where its target stood, a
-// little above the ground, and hits the first figure of the other side it meets. It ends 3 s after
-// its launch at the latest. A lightning ball around a figure (colliders tagged "ElectricBall")
-// shields that figure; of two balls that meet, the enemy's goes out and the player's flies on.
+// little above the ground (or straight ahead when it has none), and hits the first figure of the other side
+// it meets. It ends 3 s after its launch at the latest. A lightning ball around a figure (colliders tagged
+// "ElectricBall") shields that figure; of two balls that meet, the enemy's goes out and the player's flies
+// on.
 //
 // The template carries a Rigidbody (kinematic until the launch, usually without gravity) and a
 // trigger collider.

@@ -65,7 +65,7 @@ void PowerSourceClassic::Fire(es::Vec3 position, es::Quat rotation, int layer, e
     if (!chosen) return; // an empty upgrade list: nothing to create
     AProjectile* projectile = es::Instantiate(chosen, position, rotation, &*GAME->trash);
     projectile->gameObject()->Walk([layer](es::GameObject* o) { o->layer = layer; });
-    if (target) projectile->OnShoot(target);
+    projectile->OnShoot(target); // with no target it goes the way its user faces
 }
 
 void PowerSourceClassic::Reflect(es::Reflector<PowerSourceClassic>& r) {

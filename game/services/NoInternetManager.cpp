@@ -42,4 +42,9 @@ void NoInternetManager::CheckInternet() {
     SyncPanel();
 }
 
+void NoInternetManager::HidePanel() {
+    _panelShown = false;
+    SyncPanel();
+}
+
 } // namespace Orvel::Ambit

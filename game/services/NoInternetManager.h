@@ -2,6 +2,7 @@
 // frame; it asks the platform's network state (es::NetworkState, which sends nothing) on its first
 // call and then once every internetCheckInterval real seconds, keeping the answer in between, and
 // shows the panel when there is no network and ads are still shown, or hides it with a network.
+// The home screen asks; HidePanel puts it away when that screen goes, so it never covers a level.
 // The panel (prefabPanel, instantiated under the manager, on its own canvas) is a banner that
 // shows while IsPanelShown(); it catches no touches, so the game stays playable offline.
 #pragma once
@@ -21,6 +22,8 @@ public:
     es::Ref<es::ui::Canvas> prefabPanel; // template of the panel; none: nothing is drawn
 
     void CheckInternet();
+    // Hides the panel until the next CheckInternet.
+    void HidePanel();
 
     bool IsPanelShown() const { return _panelShown; }
     // The last answer; nothing before the first one.

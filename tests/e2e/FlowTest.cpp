@@ -47,7 +47,7 @@ TEST_F(FlowTest, ALostLevelShowsTheLoseScreenASecondLaterAndRetryRebuildsIt) {
     EXPECT_EQ(Orvel::OvBehaviour::DATAMANAGER.Get() != nullptr, true);
 }
 
-TEST_F(FlowTest, TheHomeScreenShowsTheNoInternetPanelWhenTheNetworkGoes) {
+TEST_F(FlowTest, TheNoInternetPanelShowsOnTheHomeScreenOnlyWhenTheNetworkGoes) {
     Start();
     ASSERT_EQ(game()->state(), States::Home);
     Orvel::Ambit::NoInternetManager& net = *Orvel::OvBehaviour::OVMANAGER->noInternetManager;
@@ -57,6 +57,14 @@ TEST_F(FlowTest, TheHomeScreenShowsTheNoInternetPanelWhenTheNetworkGoes) {
     EXPECT_FALSE(net.IsPanelShown()) << "the answer is kept for the check interval";
     StepSeconds(1.0f);
     ASSERT_TRUE(net.IsPanelShown());
+    EXPECT_TRUE(net.Panel()->gameObject()->activeInHierarchy());
+    // It never covers a level: hidden in play, back on the next home screen.
+    Tap(game()->menuHome->bPlay.Get());
+    StepSeconds(0.5f);
+    ASSERT_EQ(game()->state(), States::Playing);
+    EXPECT_FALSE(net.Panel()->gameObject()->activeInHierarchy());
+    game()->state(States::Home);
+    Step(2);
     EXPECT_TRUE(net.Panel()->gameObject()->activeInHierarchy());
 }
 

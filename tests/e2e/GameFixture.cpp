@@ -20,9 +20,11 @@ void GameFixture::Start(bool pictures, int width, int height) {
     es::AppSettings as;
     as.width = width;
     as.height = height;
-    as.mode = pictures ? es::AppMode::Offscreen : es::AppMode::Headless;
+    as.mode = pictures ? pictureMode : es::AppMode::Headless;
+    as.vsync = false;
+    as.maxFps = 0; // a test steps as fast as it can, in a window too
     app = std::make_unique<es::App>(as);
-    if (pictures && !app->HasGL()) GTEST_SKIP() << "no offscreen GL context: " << app->FallbackReason();
+    if (pictures && !app->HasGL()) GTEST_SKIP() << "no GL context: " << app->FallbackReason();
     renderer = std::make_unique<es::Renderer>(*app);
     es::RenderSystem::SetDefaultRenderer(renderer.get());
     Orvel::GameSetup(

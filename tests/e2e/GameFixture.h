@@ -17,8 +17,8 @@ namespace e2e {
 
 class GameFixture : public ::testing::Test {
 protected:
-    // Loads the main scene; with `pictures` an offscreen GL context draws the frames (skips the test
-    // when none can be made).
+    // Loads the main scene; with `pictures` a GL context of `pictureMode` (offscreen, or a window on
+    // the display in $DISPLAY) draws the frames (skips the test when none can be made).
     void Start(bool pictures = false, int width = 540, int height = 1170);
     void TearDown() override;
 
@@ -30,6 +30,7 @@ protected:
 
     uint64_t seed = 1;  // of the random generator, set before Start
     int startLevel = 0; // >= 1: the saved level before the scene loads, set before Start
+    es::AppMode pictureMode = es::AppMode::Offscreen; // Offscreen or Window, set before Start
     std::unique_ptr<es::PrefsStore> store;
     std::unique_ptr<es::AudioEngine> audio;
     std::unique_ptr<es::App> app;

@@ -1,12 +1,15 @@
 // Keys play the real game as a finger would: through the touches they inject, so whatever covers a
 // button covers it for the keys as well.
 #include "autoplay/KeyboardControls.h"
+#include "engine/camrig/CameraBrain.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCharacter.h"
+#include "game/levels/Cam.h"
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuHome.h"
+#include "game/menus/MenuLose.h"
 #include "game/menus/MenuPause.h"
 #include "game/menus/MenuUpgrade.h"
 #include "game/services/AdsManager.h"
@@ -108,6 +111,35 @@ TEST_F(KeyboardTest, ArrowsSteerTheHeroAndPauseFreezesTheLevel) {
     EXPECT_EQ(game()->state(), States::Playing);
     Press("Return");
     EXPECT_FALSE(pause->IsOpen()) << "Enter resumes";
+}
+
+TEST_F(KeyboardTest, WalkingOffTheIslandIsAFallTheCameraWatchesFromTheEdge) {
+    Start();
+    Press("Return");
+    ASSERT_EQ(game()->state(), States::Playing);
+    Orvel::PlayerCharacter* hero = OvBehaviour::PLAYER->character.Get();
+    Orvel::Cam* cam = OvBehaviour::CAM.Get();
+    es::Transform* eye = cam->ovCamera->transform();
+    Key("Left", true);
+    for (int i = 0; i < 300 && !cam->watchingFall(); ++i)
+        Frame();
+    Key("Left", false);
+    ASSERT_TRUE(cam->watchingFall()) << "the hero never left the island";
+    EXPECT_LT(hero->transform()->position().y, -Orvel::Cam::FALL_DEPTH + 0.1f);
+    Frame();
+    es::Vec3 at = eye->position();
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_LT(es::Magnitude(eye->position() - at), 0.01f) << "the camera stays at the edge";
+    EXPECT_LT(hero->transform()->position().y, at.y - 12) << "while the hero drops away below it";
+    for (int i = 0; i < 120 && game()->state() == States::Playing; ++i)
+        Frame();
+    EXPECT_EQ(game()->state(), States::Lose) << "the fall ends the level";
+    EXPECT_FALSE(game()->menuLose->gameObject()->activeSelf()) << "the lose screen waits a moment";
+    StepSeconds(1.2f);
+    EXPECT_TRUE(game()->menuLose->gameObject()->activeSelf());
+    Press("Return"); // retry: the next try is framed on the hero again
+    EXPECT_FALSE(cam->watchingFall());
 }
 
 TEST_F(KeyboardTest, ControlQQuits) {

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/menus/BtPower.h"
 #include "game/menus/MenuGame.h"
@@ -60,7 +61,19 @@ TEST_F(ScreenshotTest, LevelOneInPlayShowsTheElementButtons) {
     // The first (fire) button is unlocked on level 1; the others wear their lock (locked from level 1,
     // and their elements are not offered by the first levels anyway).
     EXPECT_FALSE(row->Child(0)->GetComponent<Orvel::BtPower>()->locker->activeSelf());
-    EXPECT_TRUE(row->Child(3)->GetComponent<Orvel::BtPower>()->locker->activeSelf());
+    auto* locked = row->Child(3)->GetComponent<Orvel::BtPower>();
+    EXPECT_TRUE(locked->locker->activeSelf());
+    // Under the lock, the corner of the icon's place is as dark as the rest of the dimmed face: the
+    // dimmed element icon, no grey square.
+    es::Rect icon = locked->iElement->GetComponent<es::ui::RectTransform>()->screenRect();
+    es::Rect face = locked->GetComponent<es::ui::RectTransform>()->screenRect();
+    auto brightness = [&](float x, float y) {
+        int px = static_cast<int>(x), py = img.height - 1 - static_cast<int>(y);
+        return img.At(px, py, 0) + img.At(px, py, 1) + img.At(px, py, 2);
+    };
+    int corner = brightness(icon.x + icon.width * 0.1f, icon.y + icon.height * 0.9f);
+    int dimmedFace = brightness(face.x + face.width * 0.5f, face.y + face.height * 0.9f);
+    EXPECT_LT(corner, dimmedFace + 40) << "corner " << corner << ", face " << dimmedFace;
 }
 
 } // namespace

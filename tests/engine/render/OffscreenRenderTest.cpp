@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <vector>
 
 namespace es::test {
 namespace {
@@ -115,6 +117,43 @@ TEST_F(RenderScene, ABoxCastsAShadowOnTheGroundOnlyWhenThePresetAllows) {
     Image without = render(false);
     EXPECT_NEAR(Brightness(without, inShadow), Brightness(without, open), 30);
     EXPECT_GT(renderer->Stats().drawCalls, 0);
+}
+
+TEST_F(RenderScene, ShadowEdgesAreFilteredNotBlocky) {
+    auto box = Primitives::Box();
+    auto plane = Primitives::Plane();
+    auto white = Lit(Color::White());
+    RenderCamera cam = LookAt({0, 4, -4}, {1.5f, 0, 0.5f});
+    RenderLight light;
+    light.direction = Normalized(Vec3(1, -1, 0.3f)); // slanted, so the edge crosses the texel rows
+    light.shadowStrength = 1;
+    RenderEnvironment env;
+    env.ambient = Color(0.2f, 0.2f, 0.2f);
+    // Coarse texels, so a blocky edge would show steps several pixels wide.
+    QualityPreset q = Quality::Preset(QualityLevel::Medium);
+    q.shadowMapSize = 256;
+    q.resolutionScale = 1;
+    renderer->SetQuality(q);
+    renderer->BeginFrame(WIDTH, HEIGHT);
+    renderer->Submit({plane.get(), white.get(), Trs({0, 0, 0})});
+    renderer->Submit({box.get(), white.get(), Trs({0, 1.5f, 0})});
+    renderer->DrawScene(cam, &light, env);
+    Image img = renderer->ReadPixels();
+    // Along a line across the shadow's side edge: the shaded and the open ground, and how many
+    // distinct shades lie between them.
+    std::set<int> between;
+    int dark = 1 << 20, bright = 0;
+    std::vector<int> row;
+    for (float z = -0.2f; z <= 1.4f; z += 0.004f) {
+        int b = Brightness(img, Vec2(renderer->WorldToScreenPoint(cam, {1.5f, 0, z})));
+        row.push_back(b);
+        dark = std::min(dark, b);
+        bright = std::max(bright, b);
+    }
+    ASSERT_GT(bright, dark + 150) << "a shadow to look at";
+    for (int b : row)
+        if (b > dark + 15 && b < bright - 15) between.insert(b);
+    EXPECT_GE(between.size(), 8u) << "a soft edge passes through many shades, a blocky one through few";
 }
 
 TEST_F(RenderScene, TransparentObjectBlendsWithWhatIsBehindIt) {

@@ -48,6 +48,34 @@ TEST(HeadlessApp, RunsWithoutVideoAndPassesInjectedEventsOnce) {
     EXPECT_EQ(d.graphicsMemoryMB, -1);
 }
 
+TEST(WindowShape, APortraitWindowFitsTheDisplayAndALandscapeOneIsLetterboxed) {
+    struct Fit {
+        int width, height, displayWidth, displayHeight, wantWidth, wantHeight;
+    };
+    for (Fit f : {Fit{540, 1170, 1920, 1080, 449, 972},  // a common desktop: 90% of its height
+                  Fit{540, 1170, 2560, 1600, 540, 1170}, // room enough: as asked
+                  Fit{540, 1170, 400, 3000, 360, 780},   // a narrow display limits the width
+                  Fit{540, 1170, 0, 0, 540, 1170}}) {    // no display size: as asked
+        int w = f.width, h = f.height;
+        App::FitToDisplay(w, h, f.displayWidth, f.displayHeight);
+        EXPECT_EQ(w, f.wantWidth) << f.displayWidth << "x" << f.displayHeight;
+        EXPECT_EQ(h, f.wantHeight) << f.displayWidth << "x" << f.displayHeight;
+    }
+    struct Box {
+        int width, height;
+        PixelRect want;
+    };
+    const float aspect = 540.0f / 1170.0f;
+    for (Box b : {Box{540, 1170, {0, 0, 540, 1170}},  // portrait: all of it
+                  Box{800, 800, {0, 0, 800, 800}},    // square: not landscape
+                  Box{1200, 700, {438, 0, 323, 700}}, // landscape: the middle, at the portrait shape
+                  Box{1921, 1080, {711, 0, 498, 1080}}}) {
+        PixelRect r = App::Letterbox(b.width, b.height, aspect);
+        EXPECT_EQ(r, b.want) << b.width << "x" << b.height << " gave " << r.x << "," << r.y << " " << r.width
+                             << "x" << r.height;
+    }
+}
+
 TEST(HeadlessApp, NullRendererAcceptsAFrameAndDrawsNothing) {
     Renderer r;
     EXPECT_TRUE(r.IsNull());

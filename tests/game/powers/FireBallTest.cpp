@@ -60,16 +60,24 @@ TEST_F(FireBallTest, FliesStraightAtAPointAUnitAboveTheTarget) {
     EXPECT_NEAR(w.y, w.z, 1e-4);
 }
 
-TEST_F(FireBallTest, EndsThreeSecondsAfterItsLaunchUnlessNeverLaunched) {
+TEST_F(FireBallTest, EndsThreeSecondsAfterItsLaunchWithOrWithoutATargetUnlessNeverLaunched) {
     FireBall* original = MakeBallTemplate();
     es::Ref<FireBall> launched = Spawn(original, {0, 1, 0}, "Player");
     es::Ref<FireBall> idle = Spawn(original, {0, 1, 5}, "Player");
+    // Launched with nothing to aim at (its target fell first): it flies the way it faces.
+    es::Ref<FireBall> aimless = Spawn(original, {0, 1, -5}, "Player");
     launched->OnShoot(Target({100, 0, 0}));
+    aimless->OnShoot(nullptr);
+    es::Vec3 v = aimless->GetComponent<es::Rigidbody>()->velocity();
+    EXPECT_NEAR(v.z, original->fireBallSpeed, 1e-4) << "straight ahead, at its speed";
+    EXPECT_NEAR(v.x, 0, 1e-4);
 
     tw.StepSeconds(2.9f);
     EXPECT_TRUE(launched);
+    EXPECT_TRUE(aimless);
     tw.StepSeconds(0.2f);
     EXPECT_FALSE(launched);
+    EXPECT_FALSE(aimless) << "it ends like any launched ball, never hanging where it was made";
     EXPECT_TRUE(idle);
     tw.StepSeconds(5);
     EXPECT_TRUE(idle);
