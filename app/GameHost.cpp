@@ -30,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -75,6 +76,7 @@ int GameHost::Run() {
         return code;
     }
     Loop();
+    if (_stats) _stats->Print(stdout);
     if (_options.hash) {
         std::printf("hash %s\n", es::WorldHash::OfGame(*_world, _prefs.get(), _audio.get()).Hex().c_str());
         std::fflush(stdout);
@@ -202,6 +204,14 @@ bool GameHost::SetUp(int& exitCode) {
         exitCode = 2;
         return false;
     }
+    if (_options.stats) {
+        _stats = std::make_unique<FrameStats>(!_renderer->IsNull());
+        // Brackets the whole render stage; the buffer swap is added in the loop.
+        _world->AddStage(
+            es::Stage::Render, [this] { _stats->BeginRender(); }, INT_MIN);
+        _world->AddStage(
+            es::Stage::Render, [this] { _stats->EndRender(); }, INT_MAX);
+    }
     return true;
 }
 
@@ -212,6 +222,7 @@ void GameHost::Loop() {
     bool captured = false;
     int64_t lastFrame = _options.frames ? *_options.frames - 1 : -1;
     for (int64_t frame = 0; !_options.frames || frame < *_options.frames; ++frame) {
+        if (_stats) _stats->BeginFrame(_world->SceneChanges());
         _app->PollEvents();
         if (_app->QuitRequested()) break;
         auto now = std::chrono::steady_clock::now();
@@ -251,7 +262,12 @@ void GameHost::Loop() {
             Capture();
             captured = true;
         }
+        if (_stats) _stats->BeginRender();
         _app->SwapBuffers();
+        if (_stats) {
+            _stats->EndRender();
+            _stats->EndFrame(_world->SceneChanges(), _renderer->Stats().drawCalls);
+        }
     }
     if (!captured && !_options.screenshot.empty()) Capture(); // the run ended early
 }

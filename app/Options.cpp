@@ -43,7 +43,11 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     cli.add_option("--level", o.level, "Start at level N (sets the saved level before the home screen)")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--hash", o.hash, "Print a hash of the scene, the saved data and the sounds played at exit");
-    cli.add_flag("--offline", o.offline, "Report no network (else: online headless, the system's in a window)");
+    cli.add_flag("--offline", o.offline,
+                 "Report no network (else: online headless, the system's in a window)");
+    cli.add_flag(
+        "--stats", o.stats,
+        "Print frame statistics at exit: times, draw calls, allocations per steady frame, peak memory");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

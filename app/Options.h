@@ -20,6 +20,7 @@ struct Options {
     int level = 0;                 // >= 1: the saved level is set to it before the first home screen
     bool hash = false;             // print the whole game's hash when the run ends
     bool offline = false;          // report no network (headless runs otherwise report one)
+    bool stats = false;            // print frame statistics when the run ends
 };
 
 // Parses argv; returns an exit code when the program should stop at once (help, bad options).

@@ -131,6 +131,7 @@ GameObject* World::Find(std::string_view name, bool includeInactive) const {
 // ---- lifecycle ----------------------------------------------------------------------------------
 
 void World::OnHierarchyActivated(GameObject* root) {
+    ++_sceneChanges;
     // Mark the whole subtree first, so Awake sees a consistent hierarchy, then call parents first.
     std::vector<GameObject*> became;
     root->Walk(
@@ -156,6 +157,7 @@ void World::OnHierarchyActivated(GameObject* root) {
 }
 
 void World::ActivateComponent(Component* c) {
+    ++_sceneChanges;
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b) return;
     if (!b->_awoken) {
@@ -166,6 +168,7 @@ void World::ActivateComponent(Component* c) {
 }
 
 void World::OnHierarchyDeactivated(GameObject* root, bool destroying) {
+    ++_sceneChanges;
     std::vector<GameObject*> became;
     root->Walk(
         [&](GameObject* o) {
@@ -222,6 +225,7 @@ void World::RemoveFromLists(Behaviour* b) {
 
 void World::RunStarts() {
     if (_pendingStart.empty()) return;
+    ++_sceneChanges;
     std::vector<Ref<Behaviour>> pending;
     pending.swap(_pendingStart);
     for (auto& r : pending) {
@@ -549,6 +553,7 @@ void World::ProcessDestroys(bool all) {
 }
 
 void World::DestroyNow(Object* target) {
+    ++_sceneChanges;
     if (auto* go = dynamic_cast<GameObject*>(target)) {
         Ref<GameObject> keep(go);
         go->Walk([](GameObject* o) { o->_destroying = true; });

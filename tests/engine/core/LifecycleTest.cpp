@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,3 +176,38 @@ TEST_F(LifecycleTest, AFailingCallIsLoggedAndTheFrameGoesOn) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "after.Update"), calls.end());
 }
 } // namespace
+
+// The scene-change count moves with every change to the world's make-up and stays put otherwise,
+// so that what is cached under it is never stale and frames without changes count as steady.
+TEST_F(LifecycleTest, SceneChangesMoveWithTheMakeUpOfTheWorld) {
+    GameObject* parent = tw.Create("parent");
+    GameObject* child = tw.Create("child");
+    child->transform()->SetParent(parent->transform());
+    GameObject* grandchild = tw.Create("grandchild");
+    grandchild->transform()->SetParent(child->transform());
+    tw.Step(2);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a frame with nothing new", [] {}, false},
+        {"a moved transform", [&] { child->transform()->localPosition(Vec3(1, 2, 3)); }, false},
+        {"a new object", [&] { tw.Create("new"); }, true},
+        {"an added component", [&] { parent->AddComponent<Probe>(); }, true},
+        {"a deactivated object", [&] { child->SetActive(false); }, true},
+        {"a change below an inactive parent", [&] { grandchild->SetActive(false); }, true},
+        {"a reactivated object", [&] { child->SetActive(true); }, true},
+        {"a reparented object", [&] { grandchild->transform()->SetParent(nullptr); }, true},
+        {"a reordered object", [&] { grandchild->transform()->SetAsFirstSibling(); }, true},
+        {"a destroyed object", [&] { Destroy(grandchild); }, true},
+    };
+    for (const Case& c : cases) {
+        tw.Step(1); // pending Starts run
+        uint64_t before = tw.world.SceneChanges();
+        c.change();
+        tw.Step(1);
+        EXPECT_EQ(tw.world.SceneChanges() != before, c.moves) << c.what;
+    }
+}
