@@ -14,7 +14,7 @@ void DataManager::SaveLevel(int level) {
 }
 
 int DataManager::GetLevel() const {
-    return GetInt(LEVEL, DEFAULT_LEVEL);
+    return GetIntCached(LEVEL, DEFAULT_LEVEL, _level);
 }
 
 int DataManager::NextLevel() {
