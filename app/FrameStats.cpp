@@ -15,6 +15,12 @@ template <class T> T Quantile(std::vector<T> v, double q) {
     size_t rank = static_cast<size_t>(q * double(v.size()) + 0.999999);
     return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
 }
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 double Ms(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -25,6 +31,7 @@ FrameStats::FrameStats(bool rendering) : _rendering(rendering) {
 }
 
 void FrameStats::BeginFrame(uint64_t sceneChanges) {
+    if (_cpuSecondsAtFirstFrame < 0) _cpuSecondsAtFirstFrame = CpuSeconds();
     _changesAtStart = sceneChanges;
     _renderMs = 0;
     _frameStart = Clock::now();
@@ -59,9 +66,17 @@ void FrameStats::Print(std::FILE* out) const {
                      Quantile(_renderMsPerFrame, 0.5), Quantile(_renderMsPerFrame, 0.99));
         std::fprintf(out, "stats: draw calls per frame: median %d\n", Quantile(_drawCalls, 0.5));
     }
-    float medianFrame = Quantile(_frameMs, 0.5);
-    std::fprintf(out, "stats: frame ms: median %.3f, p99 %.3f (%.1f fps at the median)\n", medianFrame,
-                 Quantile(_frameMs, 0.99), medianFrame > 0 ? 1000.0 / medianFrame : 0.0);
+    // The mean gives the frame rate: a GL driver may queue frames and catch up in a later one.
+    double total = 0;
+    for (float ms : _frameMs)
+        total += ms;
+    double mean = _frameMs.empty() ? 0 : total / double(_frameMs.size());
+    std::fprintf(out, "stats: frame ms: median %.3f, p99 %.3f, mean %.3f (%.1f fps)\n",
+                 Quantile(_frameMs, 0.5), Quantile(_frameMs, 0.99), mean, mean > 0 ? 1000.0 / mean : 0.0);
+    // Processor time over wall time: what the frame costs on a machine that other work shares.
+    if (!_frameMs.empty())
+        std::fprintf(out, "stats: cpu ms per frame, every thread: mean %.3f\n",
+                     (CpuSeconds() - _cpuSecondsAtFirstFrame) * 1000.0 / double(_frameMs.size()));
     if (es::AllocationCounter::Available()) {
         uint32_t max = _steadyAllocations.empty()
                            ? 0

@@ -33,6 +33,7 @@ private:
     double _renderMs = 0;
     uint64_t _changesAtStart = 0;
     uint64_t _allocationsAtStart = 0;
+    double _cpuSecondsAtFirstFrame = -1; // the process's user and system time, every thread
     std::vector<float> _simulationMs, _renderMsPerFrame, _frameMs;
     std::vector<int> _drawCalls;
     std::vector<uint32_t> _steadyAllocations;

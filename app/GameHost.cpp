@@ -122,6 +122,8 @@ bool GameHost::SetUp(int& exitCode) {
     }
     es::Time::fixedDeltaTime = es::ProjectSettings::Current().fixedDeltaTime;
     LoadQualityPresets(settings.string());
+    if (es::QualityLevel level; !_options.quality.empty() && es::Quality::ParseLevel(_options.quality, level))
+        es::Quality::SetLevel(level);
     uint64_t seed = _options.seed
                         ? _options.seed
                         : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

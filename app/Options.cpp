@@ -48,6 +48,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     cli.add_flag(
         "--stats", o.stats,
         "Print frame statistics at exit: times, draw calls, allocations per steady frame, peak memory");
+    cli.add_option("--quality", o.quality, "Quality preset: low, medium or high (default: medium)")
+        ->check(CLI::IsMember({"low", "medium", "high"}, CLI::ignore_case));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
