@@ -158,7 +158,7 @@ void World::OnHierarchyActivated(GameObject* root) {
 
 void World::ActivateComponent(Component* c) {
     ++_sceneChanges;
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = ComponentAs<Behaviour>(c);
     if (!b) return;
     if (!b->_awoken) {
         b->_awoken = true;
@@ -179,7 +179,7 @@ void World::OnHierarchyDeactivated(GameObject* root, bool destroying) {
         o->_activeInHierarchy = false;
     for (GameObject* o : became)
         for (size_t i = 0; i < o->_components.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->_components[i].get())) {
+            if (auto* b = ComponentAs<Behaviour>(o->_components[i].get())) {
                 StopRoutines(b);
                 DoDisable(b);
             }
@@ -561,7 +561,7 @@ void World::DestroyNow(Object* target) {
         std::vector<Ref<Behaviour>> awoken;
         go->Walk([&](GameObject* o) {
             for (auto& c : o->_components)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->_awoken) awoken.emplace_back(b);
+                if (auto* b = ComponentAs<Behaviour>(c.get()); b && b->_awoken) awoken.emplace_back(b);
         });
         for (auto& r : awoken)
             if (Behaviour* b = r.Get()) {
@@ -576,7 +576,7 @@ void World::DestroyNow(Object* target) {
     auto* c = dynamic_cast<Component*>(target);
     if (!c) return;
     GameObject* go = c->gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = ComponentAs<Behaviour>(c)) {
         Ref<Behaviour> keep(b);
         StopRoutines(b);
         DoDisable(b);
@@ -609,7 +609,7 @@ void World::Quit() {
     for (auto& r : _roots)
         r->Walk([&](GameObject* o) {
             for (auto& c : o->_components)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->_awoken) all.emplace_back(b);
+                if (auto* b = ComponentAs<Behaviour>(c.get()); b && b->_awoken) all.emplace_back(b);
         });
     for (auto& r : all)
         if (Behaviour* b = r.Get()) Guarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
