@@ -211,3 +211,26 @@ TEST_F(LifecycleTest, SceneChangesMoveWithTheMakeUpOfTheWorld) {
         EXPECT_EQ(tw.world.SceneChanges() != before, c.moves) << c.what;
     }
 }
+
+class Mid : public Behaviour {};
+class Leaf : public Mid {};
+class Other : public Behaviour {};
+
+// Lookups by type give what a dynamic_cast gives, on the first ask and on later ones (which use the
+// type's remembered answers), whatever the types' registration says of their bases.
+TEST_F(LifecycleTest, LookupsByTypeFindBasesAndNothingElse) {
+    RegisterRootComponent<Leaf>("Leaf"); // no base registered: the lookup must not depend on it
+    GameObject* go = tw.Create("go");
+    Leaf* leaf = go->AddComponent<Leaf>();
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_EQ(go->GetComponent<Leaf>(), leaf) << "ask " << ask;
+        EXPECT_EQ(go->GetComponent<Mid>(), static_cast<Mid*>(leaf)) << "ask " << ask;
+        EXPECT_EQ(go->GetComponent<Behaviour>(), static_cast<Behaviour*>(leaf)) << "ask " << ask;
+        EXPECT_EQ(go->GetComponent<Other>(), nullptr) << "ask " << ask;
+        EXPECT_EQ(go->GetComponent<Component>(), static_cast<Component*>(go->transform()));
+    }
+    Other* other = go->AddComponent<Other>();
+    std::vector<Behaviour*> all;
+    go->GetComponents(all);
+    EXPECT_EQ(all, (std::vector<Behaviour*>{leaf, other}));
+}
