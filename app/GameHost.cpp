@@ -31,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,7 @@ void GameHost::Run(std::function<void(int)> onExit) {
     es::RunMainLoop([this] { return Frame(); },
                     [this, onExit = std::move(onExit)] {
                         if (!_captured && !_options.screenshot.empty()) Capture(); // the run ended early
+                        if (_stats) _stats->Print(stdout);
                         if (_options.hash) {
                             std::printf(
                                 "hash %s\n",
@@ -145,6 +147,8 @@ bool GameHost::SetUp(int& exitCode) {
     }
     es::Time::fixedDeltaTime = es::ProjectSettings::Current().fixedDeltaTime;
     LoadQualityPresets(settings.string());
+    if (es::QualityLevel level; !_options.quality.empty() && es::Quality::ParseLevel(_options.quality, level))
+        es::Quality::SetLevel(level);
     uint64_t seed = _options.seed
                         ? _options.seed
                         : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -232,12 +236,21 @@ bool GameHost::SetUp(int& exitCode) {
         exitCode = 2;
         return false;
     }
+    if (_options.stats) {
+        _stats = std::make_unique<FrameStats>(!_renderer->IsNull());
+        // Brackets the whole render stage; the buffer swap is added in the loop.
+        _world->AddStage(
+            es::Stage::Render, [this] { _stats->BeginRender(); }, INT_MIN);
+        _world->AddStage(
+            es::Stage::Render, [this] { _stats->EndRender(); }, INT_MAX);
+    }
     return true;
 }
 
 bool GameHost::Frame() {
     if (_options.frames && _frame >= *_options.frames) return false;
     const int64_t frame = _frame++;
+    if (_stats) _stats->BeginFrame(_world->SceneChanges());
     _app->PollEvents();
     if (_app->QuitRequested()) return false;
     bool fixedDelta = _options.fixedDelta || _app->Mode() != es::AppMode::Window;
@@ -278,7 +291,12 @@ bool GameHost::Frame() {
         Capture();
         _captured = true;
     }
+    if (_stats) _stats->BeginRender();
     _app->SwapBuffers();
+    if (_stats) {
+        _stats->EndRender();
+        _stats->EndFrame(_world->SceneChanges(), _renderer->Stats().drawCalls);
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 // runs the main loop in the frame order of the engine.
 #pragma once
 
+#include "app/FrameStats.h"
 #include "app/Options.h"
 #include "autoplay/KeyboardControls.h"
 
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<es::World> _world;
     std::unique_ptr<autoplay::Bot> _bot;
     autoplay::KeyboardControls _keyboard;
+    std::unique_ptr<FrameStats> _stats;
     int _logSink = 0;
     std::chrono::steady_clock::time_point _last;
     int64_t _frame = 0;

@@ -21,6 +21,8 @@ struct Options {
     bool hash = false;             // print the whole game's hash when the run ends
     bool offline = false;          // report no network (headless runs otherwise report one)
     bool fixedDelta = false;       // each frame advances the game 1/60 s, however long it took
+    bool stats = false;            // print frame statistics when the run ends
+    std::string quality;           // "low", "medium" or "high"; empty: the default preset
 };
 
 // Parses argv; returns an exit code when the program should stop at once (help, bad options).

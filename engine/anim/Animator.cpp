@@ -55,8 +55,10 @@ bool Animator::Ready() {
     if (controller.get() == _bound) return true;
     _bound = controller.get();
     _params.assign(controller->parameters.size(), Param{});
+    _paramIds.resize(_params.size());
     for (size_t i = 0; i < _params.size(); ++i) {
         const auto& p = controller->parameters[i];
+        _paramIds[i] = StringToHash(p.name);
         _params[i].f = p.defaultFloat;
         _params[i].i = p.defaultInt;
         _params[i].b = p.defaultBool;
@@ -169,10 +171,45 @@ void Animator::SetFloat(const std::string& name, float value) {
         _params[i].velocity = 0;
     }
 }
+namespace {
+// Parameter names by StringToHash id.
+std::vector<std::string>& HashedNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+} // namespace
+
+int Animator::StringToHash(std::string_view name) {
+    auto& names = HashedNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i);
+    names.emplace_back(name);
+    return static_cast<int>(names.size()) - 1;
+}
+
+int Animator::ParamIndex(int id, Ctrl::ParamType type) const {
+    for (size_t i = 0; i < _paramIds.size(); ++i)
+        if (_paramIds[i] == id)
+            return controller->parameters[i].type == type ? static_cast<int>(i)
+                                                          : ParamIndex(controller->parameters[i].name, type);
+    // Not a parameter of this controller: the by-name lookup reports it once.
+    const auto& names = HashedNames();
+    return id >= 0 && id < static_cast<int>(names.size()) ? ParamIndex(names[id], type) : -1;
+}
+
+void Animator::SetFloat(int id, float target, float dampTime, float deltaTime) {
+    if (!Ready()) return;
+    if (int i = ParamIndex(id, Ctrl::ParamType::Float); i >= 0) DampFloat(i, target, dampTime, deltaTime);
+}
+
 void Animator::SetFloat(const std::string& name, float target, float dampTime, float deltaTime) {
     if (!Ready()) return;
-    int i = ParamIndex(name, Ctrl::ParamType::Float);
-    if (i < 0 || !AcceptValue(*this, name.c_str(), target, -INFINITY, INFINITY, _params[i].f)) return;
+    if (int i = ParamIndex(name, Ctrl::ParamType::Float); i >= 0) DampFloat(i, target, dampTime, deltaTime);
+}
+
+void Animator::DampFloat(int i, float target, float dampTime, float deltaTime) {
+    if (!AcceptValue(*this, controller->parameters[i].name.c_str(), target, -INFINITY, INFINITY, _params[i].f))
+        return;
     Param& p = _params[i];
     if (dampTime <= 0 || deltaTime <= 0) {
         if (dampTime <= 0) {

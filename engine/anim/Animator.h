@@ -20,6 +20,7 @@
 #include "engine/core/TypeInfo.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace es {
@@ -43,6 +44,10 @@ public:
     // call once per frame with that frame's `deltaTime`.
     void SetFloat(const std::string& name, float value, float dampTime, float deltaTime);
     float GetFloat(const std::string& name) const;
+    // A parameter's name as a number, the same for every controller. Resolve it once (at Awake) and
+    // set the parameter by it every frame, without comparing names.
+    static int StringToHash(std::string_view name);
+    void SetFloat(int id, float value, float dampTime, float deltaTime);
 
     // ---- states
     // Jumps to the state at its start (no crossfade); an unknown name is logged and ignored.
@@ -97,6 +102,8 @@ private:
 
     bool Ready();
     int ParamIndex(const std::string& name, AnimatorController::ParamType type) const;
+    int ParamIndex(int id, AnimatorController::ParamType type) const;
+    void DampFloat(int index, float target, float dampTime, float deltaTime);
     void StartState(int state, float fade);
     bool TryTransitions();
     bool ConditionsHold(const AnimatorController::Transition& t, float normalized) const;
@@ -110,6 +117,7 @@ private:
 
     AnimatorController* _bound = nullptr; // the controller parameters and bones were set up for
     std::vector<Param> _params;
+    std::vector<int> _paramIds; // StringToHash of each parameter's name
     Playing _current, _previous;
     float _fade = 0, _fadeTime = 0;
     std::vector<Bone> _bones;

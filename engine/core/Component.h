@@ -21,6 +21,8 @@ public:
     GameObject* gameObject() const { return _gameObject; }
     Transform* transform() const;
     const TypeInfo& Type() const { return *_type; }
+    // The type this component was created as; null only for one built outside AddComponent.
+    const TypeInfo* TypeOrNull() const { return _type; }
 
     // Lookups on the owning object (see GameObject).
     template <class T> T* GetComponent() const;

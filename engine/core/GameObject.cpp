@@ -26,6 +26,7 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
     if (!_world) return;
+    ++_world->_sceneChanges;
     bool parentActive = !_parent || _parent->_activeInHierarchy;
     if (active && parentActive)
         _world->OnHierarchyActivated(this);
@@ -44,6 +45,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     Component* raw = c.get();
     _components.push_back(std::move(c));
     ++s_componentsVersion;
+    if (_world) ++_world->_sceneChanges;
     if (_world && _activeInHierarchy) _world->ActivateComponent(raw);
     return raw;
 }

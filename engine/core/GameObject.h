@@ -95,15 +95,34 @@ struct ObjectTree {
 
 // ---- templates ----------------------------------------------------------------------------------
 
+// `c` as a T, or null: a dynamic_cast the first time a component type is asked about T, a look at
+// the type's remembered answers after that.
+template <class T> T* ComponentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c); // an interface beside the component hierarchy
+    } else {
+        const TypeInfo* type = c->TypeOrNull();
+        if (!type) return dynamic_cast<T*>(c);
+        const TypeInfo* asked = &TypeOf<T>();
+        for (const auto& [kind, is] : type->kinds)
+            if (kind == asked) return is ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        type->kinds.emplace_back(asked, t != nullptr);
+        return t;
+    }
+}
+
 template <class T> T* GameObject::GetComponent() const {
     for (auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
 template <class T> void GameObject::GetComponents(std::vector<T*>& out) const {
     for (auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
 }
 
 template <class F> void GameObject::Walk(F&& f, bool includeInactive) {

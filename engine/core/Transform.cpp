@@ -146,6 +146,7 @@ void Transform::SetSiblingIndex(int index) {
     int from = GetSiblingIndex();
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (from == index) return;
+    if (go->_world) ++go->_world->_sceneChanges;
     auto item = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(item));
@@ -187,6 +188,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quat wr = rotation();
     Vec3 ws = lossyScale();
     World* w = go->_world;
+    if (w) ++w->_sceneChanges;
     bool wasActive = go->_activeInHierarchy;
     std::unique_ptr<GameObject> self;
     if (go->_parent) {

@@ -33,6 +33,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace es {
@@ -94,6 +95,11 @@ struct TypeInfo {
     const FieldInfo* FindField(std::string_view fieldName, const TypeInfo** owner = nullptr) const;
     const MessageInfo* FindMessage(std::string_view messageName, const TypeInfo** owner = nullptr) const;
     bool IsA(const TypeInfo& other) const;
+
+    // For component lookups by type: whether a component of this type is also of the type asked
+    // for, per asked type. Filled on first ask with the answer of a dynamic_cast; the ancestry of a
+    // C++ type never changes, so later asks compare type ids only (see GameObject::GetComponent).
+    mutable std::vector<std::pair<const TypeInfo*, bool>> kinds;
 
     // Filled by Reflector.
     mutable std::vector<FieldInfo> fields;

@@ -131,6 +131,7 @@ GameObject* World::Find(std::string_view name, bool includeInactive) const {
 // ---- lifecycle ----------------------------------------------------------------------------------
 
 void World::OnHierarchyActivated(GameObject* root) {
+    ++_sceneChanges;
     // Mark the whole subtree first, so Awake sees a consistent hierarchy, then call parents first.
     std::vector<GameObject*> became;
     root->Walk(
@@ -156,7 +157,8 @@ void World::OnHierarchyActivated(GameObject* root) {
 }
 
 void World::ActivateComponent(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    ++_sceneChanges;
+    auto* b = ComponentAs<Behaviour>(c);
     if (!b) return;
     if (!b->_awoken) {
         b->_awoken = true;
@@ -166,6 +168,7 @@ void World::ActivateComponent(Component* c) {
 }
 
 void World::OnHierarchyDeactivated(GameObject* root, bool destroying) {
+    ++_sceneChanges;
     std::vector<GameObject*> became;
     root->Walk(
         [&](GameObject* o) {
@@ -176,7 +179,7 @@ void World::OnHierarchyDeactivated(GameObject* root, bool destroying) {
         o->_activeInHierarchy = false;
     for (GameObject* o : became)
         for (size_t i = 0; i < o->_components.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->_components[i].get())) {
+            if (auto* b = ComponentAs<Behaviour>(o->_components[i].get())) {
                 StopRoutines(b);
                 DoDisable(b);
             }
@@ -222,6 +225,7 @@ void World::RemoveFromLists(Behaviour* b) {
 
 void World::RunStarts() {
     if (_pendingStart.empty()) return;
+    ++_sceneChanges;
     std::vector<Ref<Behaviour>> pending;
     pending.swap(_pendingStart);
     for (auto& r : pending) {
@@ -549,6 +553,7 @@ void World::ProcessDestroys(bool all) {
 }
 
 void World::DestroyNow(Object* target) {
+    ++_sceneChanges;
     if (auto* go = dynamic_cast<GameObject*>(target)) {
         Ref<GameObject> keep(go);
         go->Walk([](GameObject* o) { o->_destroying = true; });
@@ -556,7 +561,7 @@ void World::DestroyNow(Object* target) {
         std::vector<Ref<Behaviour>> awoken;
         go->Walk([&](GameObject* o) {
             for (auto& c : o->_components)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->_awoken) awoken.emplace_back(b);
+                if (auto* b = ComponentAs<Behaviour>(c.get()); b && b->_awoken) awoken.emplace_back(b);
         });
         for (auto& r : awoken)
             if (Behaviour* b = r.Get()) {
@@ -571,7 +576,7 @@ void World::DestroyNow(Object* target) {
     auto* c = dynamic_cast<Component*>(target);
     if (!c) return;
     GameObject* go = c->gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = ComponentAs<Behaviour>(c)) {
         Ref<Behaviour> keep(b);
         StopRoutines(b);
         DoDisable(b);
@@ -604,7 +609,7 @@ void World::Quit() {
     for (auto& r : _roots)
         r->Walk([&](GameObject* o) {
             for (auto& c : o->_components)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->_awoken) all.emplace_back(b);
+                if (auto* b = ComponentAs<Behaviour>(c.get()); b && b->_awoken) all.emplace_back(b);
         });
     for (auto& r : all)
         if (Behaviour* b = r.Get()) Guarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });

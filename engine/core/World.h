@@ -71,6 +71,12 @@ public:
     // Runs one frame; `unscaledDelta` is real seconds since the last frame.
     void Step(float unscaledDelta);
     int64_t FrameCount() const;
+    // Counts changes to the scene's make-up: objects or components brought in, reparented,
+    // reordered, activated, deactivated (SetActive, also below an inactive parent) or destroyed,
+    // and Starts run. What is
+    // derived from the hierarchy may be cached under this count. A frame in which it does not move
+    // is a steady frame (what the frame statistics count allocations over).
+    uint64_t SceneChanges() const { return _sceneChanges; }
 
     // ---- engine modules
     using StageId = uint64_t;
@@ -156,6 +162,7 @@ private:
     std::unordered_map<std::type_index, WorldService*> _serviceIndex;
     std::vector<std::unique_ptr<WorldService>> _services;
     double _fixedAccumulator = 0;
+    uint64_t _sceneChanges = 0;
     bool _quitting = false;
     World* _previous = nullptr;
 };

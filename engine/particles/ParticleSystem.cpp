@@ -212,6 +212,10 @@ void ParticleSystem::WriteBillboards(Vec3 cameraRight, Vec3 cameraUp,
 
 void ParticleSystem::Awake() {
     Validate();
+    // Room for the particles up front (the usual systems hold a few dozen), so that emitting in
+    // play does not grow the list frame after frame.
+    constexpr int RESERVED = 256;
+    _particles.reserve(size_t(std::min(maxParticles, RESERVED)));
 }
 
 void ParticleSystem::OnEnable() {

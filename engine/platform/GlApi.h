@@ -63,6 +63,8 @@
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                                           \
     X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, glDisableVertexAttribArray)                                         \
     X(PFNGLDRAWELEMENTSPROC, glDrawElements)                                                                 \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)                                               \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                                                   \
     X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                                                     \
     X(PFNGLGENTEXTURESPROC, glGenTextures)                                                                   \
     X(PFNGLBINDTEXTUREPROC, glBindTexture)                                                                   \

@@ -18,6 +18,11 @@
 
 namespace es {
 namespace {
+// Prefs::Generation(): every write of any store and every Prefs::Use moves it.
+uint64_t g_generation = 1;
+void BumpGeneration() {
+    ++g_generation;
+}
 
 constexpr const char* MEMORY = ":memory:";
 // How long a write waits for another process holding the file (a second copy of the game) before
@@ -403,6 +408,7 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view def) co
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
+    BumpGeneration();
     if (!_impl->conn.db) return;
     sqlite3_stmt* s = _impl->conn.set.get();
     BindText(s, 1, key);
@@ -413,6 +419,7 @@ void PrefsStore::SetInt(std::string_view key, int value) {
 void PrefsStore::SetFloat(std::string_view key, float value) {
     ES_ASSERT(!std::isnan(value),
               "PrefsStore::SetFloat was given NaN for key '" + std::string(key) + "'; a NaN can't be saved");
+    BumpGeneration();
     if (!_impl->conn.db) return;
     sqlite3_stmt* s = _impl->conn.set.get();
     BindText(s, 1, key);
@@ -421,6 +428,7 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    BumpGeneration();
     if (!_impl->conn.db) return;
     sqlite3_stmt* s = _impl->conn.set.get();
     BindText(s, 1, key);
@@ -429,6 +437,7 @@ void PrefsStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
+    BumpGeneration();
     if (!_impl->conn.db) return;
     sqlite3_stmt* s = _impl->conn.del.get();
     BindText(s, 1, key);
@@ -436,6 +445,7 @@ void PrefsStore::DeleteKey(std::string_view key) {
 }
 
 void PrefsStore::DeleteAll() {
+    BumpGeneration();
     if (!_impl->conn.db) return;
     sqlite3_stmt* s = _impl->conn.clear.get();
     StmtUse use{s};
@@ -499,6 +509,10 @@ PrefsStore* g_store = nullptr;
 }
 void Use(PrefsStore* store) {
     g_store = store;
+    BumpGeneration();
+}
+uint64_t Generation() {
+    return g_generation;
 }
 PrefsStore& Get() {
     ES_ASSERT(g_store, "Prefs::Get was called before the app set a store with Prefs::Use");

@@ -83,6 +83,9 @@ void Use(PrefsStore* store);
 // The store set by Use(); calling it before a store is set is an error.
 PrefsStore& Get();
 bool Ready();
+// Moves whenever any store is written (set, delete) or another store is put in use: a value read
+// from the store may be kept until it moves.
+uint64_t Generation();
 } // namespace Prefs
 
 } // namespace es

@@ -28,6 +28,15 @@ bool Image::LoadFile(const std::string& path, Image& out, std::string* error) {
     return Take(data, w, h, out, error);
 }
 
+bool Image::ReadSize(const std::string& path, int& width, int& height, std::string* error) {
+    int n = 0;
+    if (stbi_info(path.c_str(), &width, &height, &n) && width > 0 && height > 0) return true;
+    if (error)
+        *error = std::string("not a readable image (") +
+                 (stbi_failure_reason() ? stbi_failure_reason() : "?") + ")";
+    return false;
+}
+
 bool Image::LoadMemory(const void* data, size_t size, Image& out, std::string* error) {
     int w = 0, h = 0, n = 0;
     stbi_set_flip_vertically_on_load(0);

@@ -19,6 +19,9 @@ struct Image {
     // Reads a PNG (or any format stb_image knows) as RGBA; false with `error` filled when it cannot.
     static bool LoadFile(const std::string& path, Image& out, std::string* error = nullptr);
     static bool LoadMemory(const void* data, size_t size, Image& out, std::string* error = nullptr);
+    // Reads only the file's header: its size in pixels, without decoding; false with `error` filled
+    // for a file that is missing or not an image.
+    static bool ReadSize(const std::string& path, int& width, int& height, std::string* error = nullptr);
     bool WritePng(const std::string& path) const;
 };
 

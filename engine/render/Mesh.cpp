@@ -19,6 +19,11 @@ namespace es {
 
 using namespace gl;
 
+Mesh::Mesh() {
+    static uint32_t next = 0;
+    _id = ++next;
+}
+
 Mesh::~Mesh() {
     Release();
 }

@@ -26,7 +26,7 @@ public:
     // Resources loader: throws ContentError for a bad file.
     static std::shared_ptr<Mesh> LoadAsset(const std::string& file, const std::string& resourcePath);
 
-    Mesh() = default;
+    Mesh();
     ~Mesh();
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
@@ -43,6 +43,8 @@ public:
     void RecalculateNormals();
     const Bounds& bounds() const { return _bounds; }
     int TriangleCount() const { return int(indices.size() / 3); }
+    // Unique per mesh, in creation order (the renderer groups draws by it).
+    uint32_t Id() const { return _id; }
 
     // Parses the `.mesh.json` format; throws std::runtime_error naming `where` and what is wrong.
     static std::shared_ptr<Mesh> FromJson(std::string_view json, const std::string& where);
@@ -56,6 +58,7 @@ public:
 private:
     void Release() const;
     Bounds _bounds;
+    uint32_t _id;
     mutable unsigned _vao = 0, _vbo = 0, _ibo = 0, _generation = 0;
     mutable bool _dirty = true;
 };

@@ -82,6 +82,14 @@ struct Renderer::Gpu {
 
     GLuint emptyVao = 0;
 
+    // Per-instance data of the mesh passes, one buffer per pass: the model matrix (16 floats) and
+    // the normal matrix (9), read by the mesh and depth shaders at attribute locations 4..10.
+    static constexpr int INSTANCE_FLOATS = 25;
+    enum InstancePass { PASS_SHADOW, PASS_OPAQUE, PASS_BLENDED, PASS_COUNT };
+    GLuint instanceVbo[PASS_COUNT] = {};
+    std::vector<float> instances;
+    std::vector<int> shadowOrder;
+
     // 3D target below screen resolution (resolution scale < 1).
     GLuint scaledFbo = 0, scaledColor = 0, scaledDepth = 0;
     int scaledW = 0, scaledH = 0;
@@ -95,6 +103,7 @@ struct Renderer::Gpu {
         if (uiVbo) glDeleteBuffers(1, &uiVbo);
         if (uiIbo) glDeleteBuffers(1, &uiIbo);
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+        if (instanceVbo[0]) glDeleteBuffers(PASS_COUNT, instanceVbo);
         if (scaledFbo) glDeleteFramebuffers(1, &scaledFbo);
         if (scaledColor) glDeleteTextures(1, &scaledColor);
         if (scaledDepth) glDeleteRenderbuffers(1, &scaledDepth);
@@ -149,6 +158,38 @@ struct Renderer::Gpu {
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::Error("Scaled 3D target is incomplete; drawing at full resolution");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void AddInstance(const Mat4& model, bool withNormals) {
+        const float* m = glm::value_ptr(model);
+        instances.insert(instances.end(), m, m + 16);
+        glm::mat3 n = withNormals ? glm::transpose(glm::inverse(glm::mat3(model))) : glm::mat3(1);
+        const float* nm = glm::value_ptr(n);
+        instances.insert(instances.end(), nm, nm + 9);
+    }
+    void UploadInstances(InstancePass pass) {
+        if (!instanceVbo[0]) glGenBuffers(PASS_COUNT, instanceVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo[pass]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(float)), instances.data(),
+                     GL_STREAM_DRAW);
+    }
+    // Points the bound mesh's instance attributes at the pass's buffer from instance `first` on.
+    void PointInstances(InstancePass pass, size_t first) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo[pass]);
+        const GLsizei stride = INSTANCE_FLOATS * sizeof(float);
+        const size_t base = first * size_t(stride);
+        for (GLuint c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(4 + c);
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+            glVertexAttribDivisor(4 + c, 1);
+        }
+        for (GLuint c = 0; c < 3; ++c) {
+            glEnableVertexAttribArray(8 + c);
+            glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + (16 + c * 3) * sizeof(float)));
+            glVertexAttribDivisor(8 + c, 1);
+        }
     }
 
     // Writes `count` quads to the dynamic buffer, growing it (and the shared index list) as needed.
@@ -311,21 +352,8 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera.clearMode == ClearMode::SkyGradient && g.sky.Valid()) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(g.sky.Handle());
-        glUniform4f(g.sky.Uniform("uTop"), camera.skyTop.r, camera.skyTop.g, camera.skyTop.b,
-                    camera.skyTop.a);
-        glUniform4f(g.sky.Uniform("uHorizon"), camera.skyHorizon.r, camera.skyHorizon.g, camera.skyHorizon.b,
-                    camera.skyHorizon.a);
-        glBindVertexArray(g.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++_stats.drawCalls;
-        glEnable(GL_DEPTH_TEST);
-    }
-
-    // Sort: opaque by shader, then material, then near to far; blended far to near.
+    // Sort: opaque by shader, material and mesh (each run of one mesh and material is one instanced
+    // draw), then near to far; blended far to near.
     _opaque.clear();
     _transparent.clear();
     _depths.assign(_commands.size(), 0);
@@ -349,6 +377,8 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
         Program pa = ProgramFor(ma.shader), pb = ProgramFor(mb.shader);
         if (pa != pb) return pa < pb;
         if (ma.Id() != mb.Id()) return ma.Id() < mb.Id();
+        uint32_t meshA = _commands[size_t(a)].mesh->Id(), meshB = _commands[size_t(b)].mesh->Id();
+        if (meshA != meshB) return meshA < meshB;
         return _depths[size_t(a)] < _depths[size_t(b)];
     });
     std::stable_sort(_transparent.begin(), _transparent.end(),
@@ -356,6 +386,23 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
 
     DrawMeshes(_opaque, camera, light, env, viewProj, shadowMatrix, shadowsOn);
     DrawOutlines(viewProj);
+    if (camera.clearMode == ClearMode::SkyGradient && g.sky.Valid()) {
+        // After the opaque meshes, at the far plane: only the pixels they left are shaded.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(g.sky.Handle());
+        glUniform4f(g.sky.Uniform("uTop"), camera.skyTop.r, camera.skyTop.g, camera.skyTop.b,
+                    camera.skyTop.a);
+        glUniform4f(g.sky.Uniform("uHorizon"), camera.skyHorizon.r, camera.skyHorizon.g, camera.skyHorizon.b,
+                    camera.skyHorizon.a);
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++_stats.drawCalls;
+        glDepthMask(GL_TRUE);
+    }
     DrawMeshes(_transparent, camera, light, env, viewProj, shadowMatrix, shadowsOn);
 
     // World-space canvases, far to near, depth tested against the scene.
@@ -435,21 +482,44 @@ void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& ligh
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(g.depth.Handle());
     glUniformMatrix4fv(g.depth.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    int modelLoc = g.depth.Uniform("uModel");
     int dissolveLoc = g.depth.Uniform("uDissolve");
     const Frustum frustum(lightViewProj);
-    for (const DrawCommand& c : _commands) {
+    // Casters grouped by mesh and material: one instanced draw per group.
+    g.shadowOrder.clear();
+    for (size_t i = 0; i < _commands.size(); ++i) {
+        const DrawCommand& c = _commands[i];
         if (!c.castShadows || c.material->renderMode != RenderMode::Opaque) continue;
         const Bounds& b = c.mesh->bounds();
         float scale = std::max(
             {glm::length(Vec3(c.model[0])), glm::length(Vec3(c.model[1])), glm::length(Vec3(c.model[2]))});
         if (!frustum.Visible(Vec3(c.model * Vec4(b.center, 1)), glm::length(b.extents) * scale)) continue;
-        if (!c.mesh->Bind()) continue;
-        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(c.model));
-        glUniform1f(dissolveLoc, Clamp01(c.material->GetFloat("_Dissolve", 0.0f)));
-        glDrawElements(GL_TRIANGLES, GLsizei(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
-        ++_stats.drawCalls;
-        ++_stats.shadowDrawCalls;
+        g.shadowOrder.push_back(int(i));
+    }
+    std::sort(g.shadowOrder.begin(), g.shadowOrder.end(), [&](int a, int b) {
+        const DrawCommand &ca = _commands[size_t(a)], &cb = _commands[size_t(b)];
+        if (ca.mesh != cb.mesh) return ca.mesh->Id() < cb.mesh->Id();
+        if (ca.material != cb.material) return ca.material->Id() < cb.material->Id();
+        return a < b;
+    });
+    g.instances.clear();
+    for (int idx : g.shadowOrder)
+        g.AddInstance(_commands[size_t(idx)].model, false);
+    g.UploadInstances(Gpu::PASS_SHADOW);
+    for (size_t start = 0; start < g.shadowOrder.size();) {
+        const DrawCommand& c = _commands[size_t(g.shadowOrder[start])];
+        size_t end = start + 1;
+        while (end < g.shadowOrder.size() && _commands[size_t(g.shadowOrder[end])].mesh == c.mesh &&
+               _commands[size_t(g.shadowOrder[end])].material == c.material)
+            ++end;
+        if (c.mesh->Bind()) {
+            g.PointInstances(Gpu::PASS_SHADOW, start);
+            glUniform1f(dissolveLoc, Clamp01(c.material->GetFloat("_Dissolve", 0.0f)));
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
+                                    GLsizei(end - start));
+            ++_stats.drawCalls;
+            ++_stats.shadowDrawCalls;
+        }
+        start = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -459,12 +529,22 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
                           const RenderEnvironment& env, const Mat4& viewProj, const Mat4& shadowMatrix,
                           bool shadowsOn) {
     Gpu& g = *_gpu;
+    const auto pass = &order == &_opaque ? Gpu::PASS_OPAQUE : Gpu::PASS_BLENDED;
+    g.instances.clear();
+    for (int idx : order)
+        g.AddInstance(_commands[size_t(idx)].model, true);
+    if (!order.empty()) g.UploadInstances(pass);
     int current = -1;
     RenderMode currentMode = RenderMode::Opaque;
     bool first = true;
     ShaderProgram* p = nullptr;
-    for (int idx : order) {
-        const DrawCommand& c = _commands[size_t(idx)];
+    // Runs of the same mesh and material (neighbours in the sorted order) are one instanced draw.
+    for (size_t start = 0, end = 0; start < order.size(); start = end) {
+        const DrawCommand& c = _commands[size_t(order[start])];
+        end = start + 1;
+        while (end < order.size() && _commands[size_t(order[end])].mesh == c.mesh &&
+               _commands[size_t(order[end])].material == c.material)
+            ++end;
         const Material& m = *c.material;
         Program prog = ProgramFor(m.shader);
         if (first || m.renderMode != currentMode) {
@@ -531,15 +611,14 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         Color edge = m.GetColor("_EdgeColor", Color(1.0f, 0.55f, 0.1f, 1.0f));
         glUniform4f(p->Uniform("uEdgeColor"), edge.r, edge.g, edge.b, edge.a);
         glUniform1f(p->Uniform("uEdgeWidth"), std::max(m.GetFloat("_EdgeWidth", 0.06f), 1e-4f));
-        glUniformMatrix4fv(p->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(c.model));
-        glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(c.model)));
-        glUniformMatrix3fv(p->Uniform("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+        g.PointInstances(pass, start);
         TexturePtr tex = m.GetTexture("_MainTex");
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, (tex ? tex : Texture::White())->GpuHandle());
-        glDrawElements(GL_TRIANGLES, GLsizei(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
+                                GLsizei(end - start));
         ++_stats.drawCalls;
-        _stats.triangles += c.mesh->TriangleCount();
+        _stats.triangles += c.mesh->TriangleCount() * int(end - start);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -26,9 +26,9 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;     // per instance (locations 4..7)
+layout(location = 8) in mat3 aNormalMat; // per instance (locations 8..10)
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform mat4 uShadowMat;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -37,9 +37,9 @@ out vec4 vColor;
 out vec3 vObject;
 out vec4 vShadow;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = aModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = aNormalMat * aNormal;
     vUv = aUv;
     vColor = aColor;
     vObject = aPos;
@@ -128,12 +128,12 @@ void main() {
 
 const char* const DEPTH_VS = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel; // per instance
 uniform mat4 uViewProj;
 out vec3 vObject;
 void main() {
     vObject = aPos;
-    gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+    gl_Position = uViewProj * (aModel * vec4(aPos, 1.0));
 }
 )";
 

@@ -32,19 +32,36 @@ void Texture::Release() const {
     _handle = 0;
 }
 
+std::shared_ptr<Texture> Texture::TryLoad(const std::string& path, std::string* error) {
+    Image size;
+    if (!Image::ReadSize(path, size.width, size.height, error)) return nullptr;
+    auto t = std::make_shared<Texture>(std::move(size));
+    t->_path = path;
+    t->_pendingDecode = true;
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+    std::string error;
+    if (auto t = TryLoad(path, &error)) return t;
+    ReportOnce("Texture " + path + ": " + error + "; showing magenta");
+    auto t = std::make_shared<Texture>(Solid(255, 0, 255), TextureFilter::Nearest);
+    t->_path = path;
+    t->_fallback = true;
+    return t;
+}
+
+void Texture::Decode() const {
+    _pendingDecode = false;
     Image img;
     std::string error;
-    if (!Image::LoadFile(path, img, &error)) {
-        ReportOnce("Texture " + path + ": " + error + "; showing magenta");
-        auto t = std::make_shared<Texture>(Solid(255, 0, 255), TextureFilter::Nearest);
-        t->_path = path;
-        t->_fallback = true;
-        return t;
+    if (Image::LoadFile(_path, img, &error)) {
+        _image = std::move(img);
+        return;
     }
-    auto t = std::make_shared<Texture>(std::move(img));
-    t->_path = path;
-    return t;
+    ReportOnce("Texture " + _path + ": " + error + "; showing magenta");
+    _image = Solid(255, 0, 255);
+    _fallback = true;
 }
 
 std::shared_ptr<Texture> Texture::LoadAsset(const std::string& file, const std::string&) {
@@ -73,12 +90,14 @@ std::shared_ptr<Texture> Texture::Magenta() {
 }
 
 void Texture::SetImage(Image image) {
+    _pendingDecode = false;
     _image = std::move(image);
     _dirty = true;
 }
 
 unsigned Texture::GpuHandle() const {
     if (!gl::IsLoaded() || _image.Empty()) return 0;
+    if (_pendingDecode) Decode();
     if (_handle && _generation != gl::Generation()) _handle = 0; // made in a context that is gone
     if (_handle && !_dirty) return _handle;
     if (!_handle) {

@@ -1,5 +1,7 @@
 // A 2D texture: pixels on the CPU (kept, so headless runs and tests can read them) and, once the
-// renderer first uses it, on the GPU.
+// renderer first uses it, on the GPU. A texture loaded from a file reads only the file's header at
+// load; its pixels are decoded when first asked for (image(), the GPU upload), so a headless run
+// that draws nothing decodes nothing.
 #pragma once
 
 #include "engine/content/Asset.h"
@@ -29,19 +31,29 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     // Loads a PNG. A missing or broken file is reported once per path and gives the magenta fallback,
-    // so the mistake shows on screen.
+    // so the mistake shows on screen (a file whose pixels fail to decode later turns magenta then).
     static std::shared_ptr<Texture> Load(const std::string& path);
+    // As Load, but a missing or broken file gives null and `error`.
+    static std::shared_ptr<Texture> TryLoad(const std::string& path, std::string* error);
     // Shared 2×2 textures: white (the default _MainTex), magenta (missing texture).
     static std::shared_ptr<Texture> White();
     static std::shared_ptr<Texture> Magenta();
 
     int width() const { return _image.width; }
     int height() const { return _image.height; }
-    const Image& image() const { return _image; }
+    const Image& image() const {
+        if (_pendingDecode) Decode();
+        return _image;
+    }
+    // False until the pixels of a loaded file were decoded.
+    bool IsDecoded() const { return !_pendingDecode; }
     // Replaces the pixels; the GPU copy is refreshed on next use.
     void SetImage(Image image);
     const std::string& path() const { return _path; }
-    bool IsFallback() const { return _fallback; }
+    bool IsFallback() const {
+        if (_pendingDecode) Decode();
+        return _fallback;
+    }
 
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Repeat;
@@ -51,9 +63,11 @@ public:
 
 private:
     void Release() const;
-    Image _image;
+    void Decode() const;
+    mutable Image _image; // size only while _pendingDecode
     std::string _path;
-    bool _fallback = false;
+    mutable bool _fallback = false;
+    mutable bool _pendingDecode = false;
     mutable unsigned _handle = 0;
     mutable unsigned _generation = 0;
     mutable bool _dirty = true;

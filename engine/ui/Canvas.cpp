@@ -87,15 +87,15 @@ void Canvas::Layout(GameObject* go, const Rect& parentRect, const Affine2& paren
     const auto& components = go->Components();
     for (size_t i = 1; i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
+        if (auto* g = ComponentAs<Graphic>(c)) {
             if (g->enabled()) _graphics.push_back(g);
-        } else if (auto* r = dynamic_cast<RectTransform*>(c)) {
+        } else if (auto* r = ComponentAs<RectTransform>(c)) {
             if (!rt) rt = r;
-        } else if (auto* b = dynamic_cast<Button*>(c)) {
+        } else if (auto* b = ComponentAs<Button>(c)) {
             if (!button) button = b;
-        } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+        } else if (auto* cg = ComponentAs<CanvasGroup>(c)) {
             if (!group) group = cg;
-        } else if (auto* lg = dynamic_cast<LayoutGroup*>(c)) {
+        } else if (auto* lg = ComponentAs<LayoutGroup>(c)) {
             if (!layout) layout = lg;
         }
     }

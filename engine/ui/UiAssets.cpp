@@ -13,11 +13,12 @@ class TextureFile : public Asset {
 public:
     static constexpr const char* EXTENSION = ".png";
     static std::shared_ptr<TextureFile> LoadAsset(const std::string& file, const std::string&) {
-        Image img;
+        // The header now; the pixels when the texture is first drawn.
         std::string error;
-        if (!Image::LoadFile(file, img, &error)) throw ContentError(file, "", error);
+        auto texture = Texture::TryLoad(file, &error);
+        if (!texture) throw ContentError(file, "", error);
         auto a = std::make_shared<TextureFile>();
-        a->texture = std::make_shared<Texture>(std::move(img));
+        a->texture = std::move(texture);
         return a;
     }
     TexturePtr texture;

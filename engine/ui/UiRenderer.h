@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace es {
@@ -38,6 +39,11 @@ private:
     Renderer2D* _renderer = nullptr;
     std::vector<Canvas*> _all;    // enabled canvases, root or not
     std::vector<Canvas*> _sorted; // roots, by sortingOrder
+    // What _sorted was built from: the world's scene-change count, the registrations and every
+    // registered canvas's sortingOrder at the time.
+    uint64_t _sortedAt = UINT64_MAX;
+    bool _registrationsChanged = true;
+    std::vector<int> _orders;
 };
 
 } // namespace es::ui

@@ -9,6 +9,7 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <cmath>
@@ -18,12 +19,20 @@ namespace Orvel {
 void CharacterController::Reflect(es::Reflector<CharacterController>&) {}
 
 es::Animator* CharacterController::_animator() const {
-    return GetComponentInChildren<es::Animator>();
+    es::World* world = gameObject()->world();
+    uint64_t now = world ? world->SceneChanges() : UINT64_MAX;
+    if (now != _animatorAt || now == UINT64_MAX) {
+        _animatorFound = GetComponentInChildren<es::Animator>();
+        _animatorAt = now;
+    }
+    return _animatorFound;
 }
 
 void CharacterController::Awake() {
     ACharacterController::Awake();
     _initialSpeed = movementSpeed;
+    _speedXId = es::Animator::StringToHash("SpeedX");
+    _speedYId = es::Animator::StringToHash("SpeedY");
 }
 
 void CharacterController::Update() {
@@ -69,8 +78,8 @@ void CharacterController::Move() {
     const float speedX = pan.x * right.x + pan.y * right.z;
     const float speedY = pan.x * forward.x + pan.y * forward.z;
     if (es::Animator* anim = _animator()) {
-        anim->SetFloat("SpeedX", speedX, BLEND_DAMPING, _frameDelta);
-        anim->SetFloat("SpeedY", speedY, BLEND_DAMPING, _frameDelta);
+        anim->SetFloat(_speedXId, speedX, BLEND_DAMPING, _frameDelta);
+        anim->SetFloat(_speedYId, speedY, BLEND_DAMPING, _frameDelta);
     }
 
     // The clones walk with the player's character only: an enemy's controller (always at rest)
@@ -79,8 +88,8 @@ void CharacterController::Move() {
     if (!player || !player->character || player->character->gameObject() != gameObject()) return;
     for (auto& clone : player->allClone) {
         if (!clone || !clone->anim) continue;
-        clone->anim->SetFloat("SpeedX", CLONE_BLEND_SCALE * speedX, BLEND_DAMPING, _frameDelta);
-        clone->anim->SetFloat("SpeedY", CLONE_BLEND_SCALE * speedY, BLEND_DAMPING, _frameDelta);
+        clone->anim->SetFloat(_speedXId, CLONE_BLEND_SCALE * speedX, BLEND_DAMPING, _frameDelta);
+        clone->anim->SetFloat(_speedYId, CLONE_BLEND_SCALE * speedY, BLEND_DAMPING, _frameDelta);
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "game/characters/ACharacterController.h"
 
+#include <cstdint>
+
 namespace es {
 class Animator;
 }
@@ -38,7 +40,8 @@ public:
     static void Reflect(es::Reflector<CharacterController>& r);
 
 protected:
-    // The first animator on the object or its children, looked up on each read.
+    // The first animator on the object or its children, as of this read (the lookup is kept until
+    // the scene's make-up changes).
     es::Animator* _animator() const;
 
 private:
@@ -48,6 +51,9 @@ private:
     float _movementCharacter = 0;
     // Seconds of the last frame (the blend values are damped over frame time, not the physics step).
     float _frameDelta = 0;
+    int _speedXId = -1, _speedYId = -1; // the blend parameters' ids
+    mutable es::Animator* _animatorFound = nullptr;
+    mutable uint64_t _animatorAt = UINT64_MAX; // the world's scene-change count of that lookup
 };
 
 } // namespace Orvel

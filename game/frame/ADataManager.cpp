@@ -20,6 +20,14 @@ void ADataManager::ForceSave() {
 int ADataManager::GetInt(const std::string& key, int defaultValue) const {
     return es::Prefs::Get().GetInt(GetKey(key), defaultValue);
 }
+int ADataManager::GetIntCached(const std::string& key, int defaultValue, CachedInt& cache) const {
+    uint64_t now = es::Prefs::Generation();
+    if (cache.generation != now) {
+        cache.value = GetInt(key, defaultValue);
+        cache.generation = now;
+    }
+    return cache.value;
+}
 void ADataManager::SetInt(const std::string& key, int value) {
     es::Prefs::Get().SetInt(GetKey(key), value);
 }

@@ -4,6 +4,7 @@
 
 #include "game/frame/OvBehaviour.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Orvel {
@@ -32,6 +33,17 @@ public:
     // Stored as 1 or 0; only 1 reads as true.
     bool GetBool(const std::string& key, bool defaultValue) const;
     void SetBool(const std::string& key, bool value);
+
+protected:
+    // A saved int kept after it is read, until any store is written again (es::Prefs::Generation).
+    struct CachedInt {
+        int value = 0;
+        uint64_t generation = 0; // 0: never read
+    };
+    int GetIntCached(const std::string& key, int defaultValue, CachedInt& cache) const;
+    bool GetBoolCached(const std::string& key, bool defaultValue, CachedInt& cache) const {
+        return GetIntCached(key, defaultValue ? 1 : 0, cache) == 1;
+    }
 
 private:
     int _version = 1;

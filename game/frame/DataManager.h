@@ -1,6 +1,7 @@
 // The player's saved progress: level number, skill level per element and a few profile values,
-// read from the store on every call (nothing is cached). Stored keys are the names below followed
-// by "1" (prefix "", version 1): "LEVEL1", "Fire1", "PSEUDO1", "NUMCHARACTER1", "NUMCHARACTER<n>1".
+// read from the store on every call (the level is kept between writes of the store). Stored keys are the
+// names below followed by "1" (prefix "", version 1): "LEVEL1", "Fire1", "PSEUDO1", "NUMCHARACTER1",
+// "NUMCHARACTER<n>1".
 #pragma once
 
 #include "game/frame/ADataManager.h"
@@ -42,6 +43,9 @@ public:
     void UpgradeSkillLevel(const std::string& skill);
 
     static void Reflect(es::Reflector<DataManager>& r);
+
+private:
+    mutable CachedInt _level;
 };
 
 } // namespace Orvel

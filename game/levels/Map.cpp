@@ -2,6 +2,7 @@
 
 #include "engine/content/Reflect.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/characters/ACharacterController.h"
 #include "game/characters/Enemy.h"
@@ -96,10 +97,15 @@ es::Vec3 Map::GetSpawnPoint() const {
     return _stepSystem->actualStep->transform()->GetChild(0)->position();
 }
 
-std::vector<Enemy*> Map::GetEnemies() const {
-    std::vector<Enemy*> enemies;
-    GetComponentsInChildren(enemies, false);
-    return enemies;
+const std::vector<Enemy*>& Map::GetEnemies() const {
+    es::World* world = gameObject()->world();
+    uint64_t now = world ? world->SceneChanges() : UINT64_MAX;
+    if (now != _enemiesAt || now == UINT64_MAX) {
+        _enemies.clear();
+        GetComponentsInChildren(_enemies, false);
+        _enemiesAt = now;
+    }
+    return _enemies;
 }
 
 Enemy* Map::GetClosestEnemy(es::Vec3 pos, float range) const {

@@ -10,6 +10,7 @@
 #include "game/frame/OvBehaviour.h"
 #include "game/frame/PowerType.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Orvel {
@@ -39,7 +40,9 @@ public:
     static constexpr float JUMP_DELAY = 2;
 
     es::Vec3 GetSpawnPoint() const;
-    std::vector<Enemy*> GetEnemies() const;
+    // The enemies below the level on active objects, in hierarchy order. The list is kept by the map
+    // and rebuilt only when the scene's make-up changed; it is valid until then.
+    const std::vector<Enemy*>& GetEnemies() const;
     // The closest enemy within `range` (0: any distance); ties keep the earlier one.
     Enemy* GetClosestEnemy(es::Vec3 pos, float range) const;
     void KillEnemies();
@@ -57,6 +60,10 @@ protected:
     void OnStateChange(Game::States state);
 
     es::Ref<StepSystem> _stepSystem;
+
+private:
+    mutable std::vector<Enemy*> _enemies;
+    mutable uint64_t _enemiesAt = UINT64_MAX; // the world's scene-change count they were listed at
 };
 
 } // namespace Orvel

@@ -10,15 +10,19 @@ class OvDataManager : public ADataManager {
 public:
     OvDataManager() : ADataManager("AMBIT_", 1) {}
 
-    bool GetSound() const { return GetBool("SOUND", true); }
+    // Read once and again after each write: the sounds and the home screen ask every frame.
+    bool GetSound() const { return GetBoolCached("SOUND", true, _sound); }
     void SetSound(bool on) { SetBool("SOUND", on); }
-    bool GetVibration() const { return GetBool("VIBRATION", true); }
+    bool GetVibration() const { return GetBoolCached("VIBRATION", true, _vibration); }
     void SetVibration(bool on) { SetBool("VIBRATION", on); }
     // True while ads are still shown (the remove-ads product not bought).
-    bool GetAdsShow() const { return GetBool("ADSSHOW", true); }
+    bool GetAdsShow() const { return GetBoolCached("ADSSHOW", true, _adsShow); }
     void SetAdsShow(bool show) { SetBool("ADSSHOW", show); }
 
     static void Reflect(es::Reflector<OvDataManager>& r);
+
+private:
+    mutable CachedInt _sound, _vibration, _adsShow;
 };
 
 } // namespace Orvel::Ambit

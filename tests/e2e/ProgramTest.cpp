@@ -108,3 +108,27 @@ TEST_F(ProgramTest, OptionsThatCannotWorkAreRefused) {
 }
 
 } // namespace
+
+TEST_F(ProgramTest, StatsPrintOneLinePerFigureAtExit) {
+    ProgramRun r = Program("--headless --seed 3 --fresh --autoplay --levels 1 --stats", dir);
+    ASSERT_EQ(r.code, 0) << r.out;
+    for (const char* line :
+         {"stats: frames ", "stats: simulation ms per frame: median ", "stats: frame ms: median ",
+          "stats: heap allocations per steady frame: ", "stats: peak RSS "})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << " missing from\n" << r.out;
+    EXPECT_EQ(r.out.find("stats: render ms"), std::string::npos) << "nothing is rendered headless";
+    size_t at = r.out.find("stats: frames ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(std::stoll(r.out.substr(at + 14)), 300) << "a won level takes seconds of frames";
+    at = r.out.find("stats: heap allocations per steady frame: median ");
+    if (at == std::string::npos) return; // a build that counts nothing says so instead
+    unsigned median = 0, max = 0;
+    size_t steady = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at,
+                          "stats: heap allocations per steady frame: median %u, max %u (%zu", &median, &max,
+                          &steady),
+              3)
+        << r.out;
+    EXPECT_LE(median, max);
+    EXPECT_GT(steady, 0u) << "most frames of play change nothing in the scene";
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,3 +176,61 @@ TEST_F(LifecycleTest, AFailingCallIsLoggedAndTheFrameGoesOn) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "after.Update"), calls.end());
 }
 } // namespace
+
+// The scene-change count moves with every change to the world's make-up and stays put otherwise,
+// so that what is cached under it is never stale and frames without changes count as steady.
+TEST_F(LifecycleTest, SceneChangesMoveWithTheMakeUpOfTheWorld) {
+    GameObject* parent = tw.Create("parent");
+    GameObject* child = tw.Create("child");
+    child->transform()->SetParent(parent->transform());
+    GameObject* grandchild = tw.Create("grandchild");
+    grandchild->transform()->SetParent(child->transform());
+    tw.Step(2);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a frame with nothing new", [] {}, false},
+        {"a moved transform", [&] { child->transform()->localPosition(Vec3(1, 2, 3)); }, false},
+        {"a new object", [&] { tw.Create("new"); }, true},
+        {"an added component", [&] { parent->AddComponent<Probe>(); }, true},
+        {"a deactivated object", [&] { child->SetActive(false); }, true},
+        {"a change below an inactive parent", [&] { grandchild->SetActive(false); }, true},
+        {"a reactivated object", [&] { child->SetActive(true); }, true},
+        {"a reparented object", [&] { grandchild->transform()->SetParent(nullptr); }, true},
+        {"a reordered object", [&] { grandchild->transform()->SetAsFirstSibling(); }, true},
+        {"a destroyed object", [&] { Destroy(grandchild); }, true},
+    };
+    for (const Case& c : cases) {
+        tw.Step(1); // pending Starts run
+        uint64_t before = tw.world.SceneChanges();
+        c.change();
+        tw.Step(1);
+        EXPECT_EQ(tw.world.SceneChanges() != before, c.moves) << c.what;
+    }
+}
+
+class Mid : public Behaviour {};
+class Leaf : public Mid {};
+class Other : public Behaviour {};
+
+// Lookups by type give what a dynamic_cast gives, on the first ask and on later ones (which use the
+// type's remembered answers), whatever the types' registration says of their bases.
+TEST_F(LifecycleTest, LookupsByTypeFindBasesAndNothingElse) {
+    RegisterRootComponent<Leaf>("Leaf"); // no base registered: the lookup must not depend on it
+    GameObject* go = tw.Create("go");
+    Leaf* leaf = go->AddComponent<Leaf>();
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_EQ(go->GetComponent<Leaf>(), leaf) << "ask " << ask;
+        EXPECT_EQ(go->GetComponent<Mid>(), static_cast<Mid*>(leaf)) << "ask " << ask;
+        EXPECT_EQ(go->GetComponent<Behaviour>(), static_cast<Behaviour*>(leaf)) << "ask " << ask;
+        EXPECT_EQ(go->GetComponent<Other>(), nullptr) << "ask " << ask;
+        EXPECT_EQ(go->GetComponent<Component>(), static_cast<Component*>(go->transform()));
+    }
+    Other* other = go->AddComponent<Other>();
+    std::vector<Behaviour*> all;
+    go->GetComponents(all);
+    EXPECT_EQ(all, (std::vector<Behaviour*>{leaf, other}));
+}

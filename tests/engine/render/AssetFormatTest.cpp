@@ -3,9 +3,13 @@
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace es {
@@ -108,6 +112,42 @@ TEST(Material, CloneIsIndependentOfItsOriginal) {
     EXPECT_NE(a.Id(), b->Id());
     // Wrong kind reads as the fallback.
     EXPECT_FLOAT_EQ(a.GetFloat("_Color", 7), 7.0f);
+}
+
+TEST(TextureFile, KnowsItsSizeAtOnceAndDecodesItsPixelsWhenFirstAskedFor) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / "es-texture-file";
+    fs::create_directories(dir);
+    Image img;
+    img.width = 3;
+    img.height = 2;
+    img.pixels.assign(3 * 2 * 4, 0);
+    img.pixels[4 * 4 + 1] = 200; // (1, 1) green
+    ASSERT_TRUE(img.WritePng((dir / "small.png").string()));
+    auto t = Texture::Load((dir / "small.png").string());
+    EXPECT_EQ(t->width(), 3);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_FALSE(t->IsDecoded());
+    EXPECT_EQ(t->image().At(1, 1, 1), 200);
+    EXPECT_TRUE(t->IsDecoded());
+    EXPECT_FALSE(t->IsFallback());
+
+    // A file that is no image is refused at load; one whose pixels are broken turns magenta on use.
+    std::ofstream(dir / "junk.png") << "not a png";
+    std::string error;
+    EXPECT_EQ(Texture::TryLoad((dir / "junk.png").string(), &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    std::string bytes;
+    {
+        std::ifstream in(dir / "small.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(dir / "cut.png", std::ios::binary) << bytes.substr(0, 40); // header only
+    auto cut = Texture::Load((dir / "cut.png").string());
+    EXPECT_EQ(cut->width(), 3);
+    EXPECT_TRUE(cut->IsFallback());
+    EXPECT_EQ(cut->image().At(0, 0, 0), 255);
+    fs::remove_all(dir);
 }
 
 TEST(FontFile, ShippedFontMeasuresAndMissingFontFallsBackToIt) {

@@ -66,6 +66,37 @@ TEST_F(RenderScene, PortraitPictureIsNotBlankAndKeepsTheWorldsHandedness) {
     EXPECT_GT(renderer->Stats().drawCalls, 0);
 }
 
+TEST_F(RenderScene, RepeatedMeshesDrawAsOneInstancedCallEachInItsPlace) {
+    // Boxes of one mesh and one material in a row, each turned and scaled differently, and one of
+    // another material between them: two draws, and every box where its own matrix puts it.
+    auto box = Primitives::Box();
+    auto red = Lit(Color::Red()), blue = Lit(Color::Blue());
+    const Vec3 places[] = {{-3, 0, 0}, {-1.5f, 0, 0}, {1.5f, 0, 0}, {3, 0, 0}};
+    for (int i = 0; i < 4; ++i)
+        renderer->Submit(
+            {box.get(), red.get(), Trs(places[i], Q::Euler(0, 20.0f * float(i), 0), Vec3(0.8f))});
+    renderer->Submit({box.get(), blue.get(), Trs({0, 0, 0}, Q::identity, Vec3(0.8f))});
+    QualityPreset q = Quality::Preset(QualityLevel::Low);
+    q.resolutionScale = 1;
+    renderer->SetQuality(q);
+    RenderCamera cam = LookAt({0, 0, -10}, {0, 0, 0});
+    RenderEnvironment env;
+    env.ambient = Color::White();
+    renderer->DrawScene(cam, nullptr, env);
+    Image img = renderer->ReadPixels();
+    EXPECT_EQ(renderer->Stats().drawCalls, 2);
+    for (Vec3 p : places) {
+        Vec3 c = PixelAt(img, Vec2(renderer->WorldToScreenPoint(cam, p)));
+        EXPECT_GT(c.r, 200) << "no red box at x " << p.x;
+        EXPECT_LT(c.b, 50) << "x " << p.x;
+    }
+    Vec3 middle = PixelAt(img, Vec2(renderer->WorldToScreenPoint(cam, {0, 0, 0})));
+    EXPECT_GT(middle.b, 200);
+    EXPECT_LT(middle.r, 50);
+    Vec3 between = PixelAt(img, Vec2(renderer->WorldToScreenPoint(cam, {-2.25f, 0, 0})));
+    EXPECT_LT(between.r + between.b, 50) << "the boxes keep their own size";
+}
+
 TEST_F(RenderScene, LitSideOfABoxIsBrighterThanItsShadedSide) {
     auto box = Primitives::Box();
     auto white = Lit(Color::White());

@@ -1,0 +1,95 @@
+#include "app/FrameStats.h"
+
+#include "engine/core/AllocationCounter.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+
+namespace app {
+namespace {
+// The value at fraction q (0..1) of the sorted values: nearest rank.
+template <class T> T Quantile(std::vector<T> v, double q) {
+    if (v.empty()) return T{};
+    std::sort(v.begin(), v.end());
+    size_t rank = static_cast<size_t>(q * double(v.size()) + 0.999999);
+    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+}
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+double Ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+} // namespace
+
+FrameStats::FrameStats(bool rendering) : _rendering(rendering) {
+    es::AllocationCounter::Enable(true);
+}
+
+void FrameStats::BeginFrame(uint64_t sceneChanges) {
+    if (_cpuSecondsAtFirstFrame < 0) _cpuSecondsAtFirstFrame = CpuSeconds();
+    _changesAtStart = sceneChanges;
+    _renderMs = 0;
+    _frameStart = Clock::now();
+    _allocationsAtStart = es::AllocationCounter::Count();
+}
+
+void FrameStats::BeginRender() {
+    _renderStart = Clock::now();
+}
+
+void FrameStats::EndRender() {
+    _renderMs += Ms(Clock::now() - _renderStart);
+}
+
+void FrameStats::EndFrame(uint64_t sceneChanges, int drawCalls) {
+    uint64_t allocations = es::AllocationCounter::Count() - _allocationsAtStart;
+    double frameMs = Ms(Clock::now() - _frameStart);
+    // Recording may allocate: it happens outside the counted span.
+    _frameMs.push_back(float(frameMs));
+    _simulationMs.push_back(float(frameMs - _renderMs));
+    _renderMsPerFrame.push_back(float(_renderMs));
+    _drawCalls.push_back(drawCalls);
+    if (sceneChanges == _changesAtStart) _steadyAllocations.push_back(uint32_t(allocations));
+}
+
+void FrameStats::Print(std::FILE* out) const {
+    std::fprintf(out, "stats: frames %zu\n", _frameMs.size());
+    std::fprintf(out, "stats: simulation ms per frame: median %.3f, p99 %.3f\n", Quantile(_simulationMs, 0.5),
+                 Quantile(_simulationMs, 0.99));
+    if (_rendering) {
+        std::fprintf(out, "stats: render ms per frame: median %.3f, p99 %.3f\n",
+                     Quantile(_renderMsPerFrame, 0.5), Quantile(_renderMsPerFrame, 0.99));
+        std::fprintf(out, "stats: draw calls per frame: median %d\n", Quantile(_drawCalls, 0.5));
+    }
+    // The mean gives the frame rate: a GL driver may queue frames and catch up in a later one.
+    double total = 0;
+    for (float ms : _frameMs)
+        total += ms;
+    double mean = _frameMs.empty() ? 0 : total / double(_frameMs.size());
+    std::fprintf(out, "stats: frame ms: median %.3f, p99 %.3f, mean %.3f (%.1f fps)\n",
+                 Quantile(_frameMs, 0.5), Quantile(_frameMs, 0.99), mean, mean > 0 ? 1000.0 / mean : 0.0);
+    // Processor time over wall time: what the frame costs on a machine that other work shares.
+    if (!_frameMs.empty())
+        std::fprintf(out, "stats: cpu ms per frame, every thread: mean %.3f\n",
+                     (CpuSeconds() - _cpuSecondsAtFirstFrame) * 1000.0 / double(_frameMs.size()));
+    if (es::AllocationCounter::Available()) {
+        uint32_t max = _steadyAllocations.empty()
+                           ? 0
+                           : *std::max_element(_steadyAllocations.begin(), _steadyAllocations.end());
+        std::fprintf(out, "stats: heap allocations per steady frame: median %u, max %u (%zu steady frames)\n",
+                     Quantile(_steadyAllocations, 0.5), max, _steadyAllocations.size());
+    } else {
+        std::fprintf(out, "stats: heap allocations per steady frame: not counted in this build\n");
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::fprintf(out, "stats: peak RSS %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
+    std::fflush(out);
+}
+
+} // namespace app

@@ -1,0 +1,42 @@
+// FrameStats: what --stats prints when the run ends, one line per figure: frames, simulation and
+// render time per frame, draw calls per frame, heap allocations per steady frame, peak memory.
+//
+// A frame is steady when the world's make-up did not change in it (World::SceneChanges: no object
+// created, instantiated, activated, deactivated or destroyed, no Start run); level rebuilds and
+// spawns are thereby left out by what happened in the frame, never by the size of its figures.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace app {
+
+class FrameStats {
+public:
+    // `rendering`: the run draws pictures, so render times and draw calls are printed.
+    explicit FrameStats(bool rendering);
+
+    // Brackets one frame of the loop; `sceneChanges` is the world's count at that moment.
+    void BeginFrame(uint64_t sceneChanges);
+    void BeginRender();
+    void EndRender();
+    void EndFrame(uint64_t sceneChanges, int drawCalls);
+
+    void Print(std::FILE* out) const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    bool _rendering;
+    Clock::time_point _frameStart, _renderStart;
+    double _renderMs = 0;
+    uint64_t _changesAtStart = 0;
+    uint64_t _allocationsAtStart = 0;
+    double _cpuSecondsAtFirstFrame = -1; // the process's user and system time, every thread
+    std::vector<float> _simulationMs, _renderMsPerFrame, _frameMs;
+    std::vector<int> _drawCalls;
+    std::vector<uint32_t> _steadyAllocations;
+};
+
+} // namespace app

@@ -1,0 +1,91 @@
+#include "engine/core/AllocationCounter.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <malloc.h>
+
+// The hook replaces glibc's allocator entry points, as glibc allows ("replacing malloc"), and
+// forwards to its own implementation. Sanitizers and other C libraries get no hook.
+#if defined(__GLIBC__) && !defined(ES_SANITIZE_BUILD)
+#define ES_COUNT_ALLOCATIONS 1
+#else
+#define ES_COUNT_ALLOCATIONS 0
+#endif
+
+namespace {
+std::atomic<bool> gOn{false};
+std::atomic<uint64_t> gCount{0};
+
+inline void Counted() {
+    if (gOn.load(std::memory_order_relaxed)) gCount.fetch_add(1, std::memory_order_relaxed);
+}
+} // namespace
+
+namespace es::AllocationCounter {
+bool Available() {
+    return ES_COUNT_ALLOCATIONS;
+}
+void Enable(bool on) {
+    gOn.store(on && ES_COUNT_ALLOCATIONS, std::memory_order_relaxed);
+}
+bool Enabled() {
+    return gOn.load(std::memory_order_relaxed);
+}
+uint64_t Count() {
+    return gCount.load(std::memory_order_relaxed);
+}
+} // namespace es::AllocationCounter
+
+#if ES_COUNT_ALLOCATIONS
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+void* __libc_memalign(size_t, size_t);
+void* __libc_valloc(size_t);
+void* __libc_pvalloc(size_t);
+
+void* malloc(size_t size) noexcept {
+    Counted();
+    return __libc_malloc(size);
+}
+void* calloc(size_t n, size_t size) noexcept {
+    Counted();
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t size) noexcept {
+    Counted();
+    return __libc_realloc(p, size);
+}
+void free(void* p) noexcept {
+    __libc_free(p);
+}
+void* memalign(size_t alignment, size_t size) noexcept {
+    Counted();
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) noexcept {
+    Counted();
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) noexcept {
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+    Counted();
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+void* valloc(size_t size) noexcept {
+    Counted();
+    return __libc_valloc(size);
+}
+void* pvalloc(size_t size) noexcept {
+    Counted();
+    return __libc_pvalloc(size);
+}
+}
+#endif

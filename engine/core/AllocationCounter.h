@@ -1,0 +1,25 @@
+// AllocationCounter: counts heap allocations (malloc, calloc, realloc, the aligned forms, and so
+// every operator new) while it is switched on. It works by replacing the C allocator's entry points
+// with ones that count and forward to the C library, so it only exists in programs that link the
+// es_alloc_counter object library (the game and the benchmarks). It is left out of sanitizer builds,
+// whose own allocator replaces the same entry points; there Available() is false.
+//
+//   AllocationCounter::Enable(true);
+//   uint64_t before = AllocationCounter::Count();
+//   world.Step(dt);
+//   uint64_t allocations = AllocationCounter::Count() - before;
+#pragma once
+
+#include <cstdint>
+
+namespace es::AllocationCounter {
+
+// False when the program counts nothing (a sanitizer build, or a C library without the hook).
+bool Available();
+// Counting is off until switched on; it counts allocations of every thread.
+void Enable(bool on);
+bool Enabled();
+// Allocations counted since the program started (only while enabled).
+uint64_t Count();
+
+} // namespace es::AllocationCounter
