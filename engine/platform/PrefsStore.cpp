@@ -228,7 +228,13 @@ struct PrefsStore::Impl {
     };
     // Reads the stored value of `key`; false when the key is absent or the read failed.
     bool Lookup(std::string_view key, Value& out) const;
-    void Write(sqlite3_stmt* s, std::string_view what, std::string_view key);
+    // Runs the statement `which` of the connection with the values `bind` sets. A file found damaged
+    // only now (it passed the check at open) is rebuilt and the write made again, so no value is lost.
+    template <class Bind>
+    void Write(StmtPtr Connection::*which, std::string_view what, std::string_view key, const Bind& bind);
+    // Moves a damaged file aside and starts a fresh store holding every value that could still be
+    // read from it; in memory when no file can be made. False when not even that worked.
+    bool Rebuild(const std::string& reason);
     // Makes a committed write outlast the process where the file system alone does not: a browser
     // keeps files in memory until they are copied to its storage.
     void Persist() const;
@@ -269,13 +275,77 @@ bool PrefsStore::Impl::Lookup(std::string_view key, Value& out) const {
     return true;
 }
 
-void PrefsStore::Impl::Write(sqlite3_stmt* s, std::string_view what, std::string_view key) {
-    StmtUse use{s};
-    if (sqlite3_step(s) != SQLITE_DONE) {
+template <class Bind>
+void PrefsStore::Impl::Write(StmtPtr Connection::*which, std::string_view what, std::string_view key,
+                             const Bind& bind) {
+    for (int attempt = 0; attempt < 2 && conn.db; ++attempt) {
+        int rc;
+        {
+            sqlite3_stmt* s = (conn.*which).get();
+            StmtUse use{s};
+            bind(s);
+            rc = sqlite3_step(s);
+        }
+        if (rc == SQLITE_DONE) {
+            Persist();
+            return;
+        }
         LogFailure(what, &key);
-        return;
+        if (attempt > 0 || path == MEMORY || Classify(rc) != Outcome::BadFile ||
+            !Rebuild(sqlite3_errmsg(conn.db.get())))
+            return;
     }
-    Persist();
+}
+
+bool PrefsStore::Impl::Rebuild(const std::string& reason) {
+    struct Row {
+        std::string key;
+        Value value;
+    };
+    std::vector<Row> rows;
+    {
+        sqlite3_stmt* s = conn.all.get();
+        StmtUse use{s};
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            Row& r = rows.emplace_back();
+            r.key = ColumnText(s, 0);
+            r.value.type = sqlite3_column_type(s, 1);
+            r.value.i = sqlite3_column_int64(s, 1);
+            r.value.d = sqlite3_column_double(s, 1);
+            r.value.s = ColumnText(s, 1);
+        }
+    }
+    conn = Connection{};
+    std::string aside = MoveAside(path);
+    Attempt a = aside.empty() ? Fail(Outcome::CantUse, "it could not be moved aside") : Connect(path);
+    if (a.outcome == Outcome::Ok) {
+        recovered = true;
+        Log::Warning("PrefsStore: " + path + " turned out damaged (" + reason + "); moved it to " + aside +
+                     " and started a fresh store with the " + std::to_string(rows.size()) +
+                     " values still readable");
+    } else {
+        Log::Error("PrefsStore: can't keep saved data in '" + path + "' (" + a.reason +
+                   "); using an in-memory store, so nothing more is saved this session");
+        path = MEMORY;
+        a = Connect(MEMORY);
+        if (a.outcome != Outcome::Ok) return false;
+    }
+    conn = std::move(a.conn);
+    for (const Row& r : rows) {
+        sqlite3_stmt* s = conn.set.get();
+        StmtUse use{s};
+        BindText(s, 1, r.key);
+        if (r.value.type == SQLITE_INTEGER)
+            sqlite3_bind_int64(s, 2, r.value.i);
+        else if (r.value.type == SQLITE_FLOAT)
+            sqlite3_bind_double(s, 2, r.value.d);
+        else if (r.value.type == SQLITE_TEXT)
+            BindText(s, 2, r.value.s);
+        else
+            sqlite3_bind_null(s, 2);
+        if (sqlite3_step(s) != SQLITE_DONE) LogFailure("restoring", nullptr);
+    }
+    return true;
 }
 
 void PrefsStore::Impl::Persist() const {
@@ -410,10 +480,10 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view def) co
 void PrefsStore::SetInt(std::string_view key, int value) {
     BumpGeneration();
     if (!_impl->conn.db) return;
-    sqlite3_stmt* s = _impl->conn.set.get();
-    BindText(s, 1, key);
-    sqlite3_bind_int64(s, 2, value);
-    _impl->Write(s, "saving", key);
+    _impl->Write(&Connection::set, "saving", key, [&](sqlite3_stmt* s) {
+        BindText(s, 1, key);
+        sqlite3_bind_int64(s, 2, value);
+    });
 }
 
 void PrefsStore::SetFloat(std::string_view key, float value) {
@@ -421,27 +491,25 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
               "PrefsStore::SetFloat was given NaN for key '" + std::string(key) + "'; a NaN can't be saved");
     BumpGeneration();
     if (!_impl->conn.db) return;
-    sqlite3_stmt* s = _impl->conn.set.get();
-    BindText(s, 1, key);
-    sqlite3_bind_double(s, 2, value);
-    _impl->Write(s, "saving", key);
+    _impl->Write(&Connection::set, "saving", key, [&](sqlite3_stmt* s) {
+        BindText(s, 1, key);
+        sqlite3_bind_double(s, 2, value);
+    });
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
     BumpGeneration();
     if (!_impl->conn.db) return;
-    sqlite3_stmt* s = _impl->conn.set.get();
-    BindText(s, 1, key);
-    BindText(s, 2, value);
-    _impl->Write(s, "saving", key);
+    _impl->Write(&Connection::set, "saving", key, [&](sqlite3_stmt* s) {
+        BindText(s, 1, key);
+        BindText(s, 2, value);
+    });
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
     BumpGeneration();
     if (!_impl->conn.db) return;
-    sqlite3_stmt* s = _impl->conn.del.get();
-    BindText(s, 1, key);
-    _impl->Write(s, "deleting", key);
+    _impl->Write(&Connection::del, "deleting", key, [&](sqlite3_stmt* s) { BindText(s, 1, key); });
 }
 
 void PrefsStore::DeleteAll() {
