@@ -200,7 +200,7 @@ void Bot::Feed(es::World& world) {
 void Bot::Play(es::Input& input) {
     Game* game = OvBehaviour::GAME.Get();
     Orvel::Map* map = game->map();
-    Orvel::Player* player = OvBehaviour::PLAYER.Get();
+    Orvel::APlayer* player = OvBehaviour::PLAYER.Get();
     Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
     if (!map || !pc || pc->IsDead()) {
         Release(input);
@@ -323,7 +323,7 @@ bool Bot::PressElement(es::Input& input) {
 }
 
 void Bot::CountShots() {
-    Orvel::Player* player = OvBehaviour::PLAYER.Get();
+    Orvel::APlayer* player = OvBehaviour::PLAYER.Get();
     Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
     auto* pm = pc ? pc->powerManager().Get() : nullptr;
     std::vector<std::pair<const void*, std::pair<Orvel::PowerType, int>>> now;
@@ -346,7 +346,7 @@ void Bot::CountShots() {
 }
 
 Orvel::APowerSource* Bot::HeldSource() const {
-    Orvel::Player* player = OvBehaviour::PLAYER.Get();
+    Orvel::APlayer* player = OvBehaviour::PLAYER.Get();
     Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
     auto* pm = pc ? pc->powerManager().Get() : nullptr;
     auto sp = pm ? pm->GetClosestStoredPower(pm->storedPowers(), pc->transform()->position()) : nullptr;
@@ -359,7 +359,7 @@ bool Bot::HoldsWaterJet() const {
 }
 
 float Bot::StandOff() const {
-    Orvel::Player* player = OvBehaviour::PLAYER.Get();
+    Orvel::APlayer* player = OvBehaviour::PLAYER.Get();
     Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
     if (!pc) return CLOSE_ENOUGH;
     if (pc->GetComponentInChildren<Orvel::LightingBall>(false)) return TOUCH;

@@ -84,7 +84,7 @@ void CharacterController::Move() {
 
     // The clones walk with the player's character only: an enemy's controller (always at rest)
     // must not pull their blend values back to idle.
-    Player* player = PLAYER.Get();
+    APlayer* player = PLAYER.Get();
     if (!player || !player->character || player->character->gameObject() != gameObject()) return;
     for (auto& clone : player->allClone) {
         if (!clone || !clone->anim) continue;

@@ -72,6 +72,10 @@ void Player::Reset() {
     character = es::Instantiate(&*RESOURCESMANAGER->pfPlayerCharacter, spawn, es::Q::identity, transform());
 }
 
+void Player::TakeSceneCharacter() {
+    character = GetComponentInChildren<PlayerCharacter>(false);
+}
+
 void Player::CreateClone(es::Vec3 offset) {
     es::GameObject* go = es::Instantiate(&*prefabClone, transform());
     es::Ref<CloneCharacter> clone = go->GetComponent<CloneCharacter>();

@@ -6,12 +6,10 @@
 #pragma once
 
 #include "game/characters/UiJoystick.h"
-#include "game/frame/OvBehaviour.h"
+#include "game/frame/APlayer.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-
-#include <vector>
 
 namespace es {
 class GameObject;
@@ -19,23 +17,14 @@ class GameObject;
 
 namespace Orvel {
 
-class CloneCharacter;
-class PlayerCharacter;
-
-class Player : public OvBehaviour {
+class Player : public APlayer {
 public:
-    es::Ref<es::GameObject> tutorial;              // tutorial overlay (its animator has "TutoSwitch")
-    es::Ref<es::GameObject> prefabClone;           // clone template; carries a CloneCharacter
-    std::vector<es::Ref<CloneCharacter>> allClone; // clones alive now, in creation order
-    bool upgradePower = false;                     // the upgraded-power bonus is on
-
-    // The current player's character; none before the first level.
-    es::Ref<PlayerCharacter> character;
+    es::Ref<es::GameObject> prefabClone; // clone template; carries a CloneCharacter
 
     void Awake() override;
 
-    // Removes the last level's figure and clones and creates the new character at the spawn point.
-    void Reset();
+    void Reset() override;
+    void TakeSceneCharacter() override;
     // One clone that keeps `offset` (world axes) from the player's character.
     void CreateClone(es::Vec3 offset);
 

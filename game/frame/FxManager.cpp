@@ -3,7 +3,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/Reflect.h"
 #include "engine/core/World.h"
-#include "game/levels/Cam.h"
+#include "game/frame/ACam.h"
 
 #include <vector>
 

@@ -5,12 +5,11 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/characters/Player.h"
-#include "game/characters/PlayerCharacter.h"
+#include "game/frame/ACam.h"
+#include "game/frame/APlayer.h"
 #include "game/frame/DataManager.h"
 #include "game/frame/PowerType.h"
 #include "game/frame/ResourcesManager.h"
-#include "game/levels/Cam.h"
 #include "game/levels/Map.h"
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuHome.h"
@@ -126,7 +125,7 @@ void Game::Bonuses() {
 
 void Game::Start() {
     _map = GetComponentInChildren<Map>(false);
-    PLAYER->character = PLAYER->GetComponentInChildren<PlayerCharacter>(false);
+    PLAYER->TakeSceneCharacter();
     GAME->state(States::Home);
 }
 

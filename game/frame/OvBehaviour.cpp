@@ -5,13 +5,13 @@
 #include "engine/core/Guard.h"
 #include "engine/core/World.h"
 #include "engine/platform/ScreenKeyboard.h"
-#include "game/characters/Player.h"
+#include "game/frame/ACam.h"
+#include "game/frame/APlayer.h"
 #include "game/frame/DataManager.h"
 #include "game/frame/Game.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/frame/Screen.h"
 #include "game/frame/SingletonHandler.h"
-#include "game/levels/Cam.h"
 #include "game/services/OvManager.h"
 
 namespace Orvel {
@@ -41,10 +41,10 @@ ResourcesManager* OvBehaviour::resourcesManager() const {
 Ambit::OvManager* OvBehaviour::ovManager() const {
     return OVMANAGER.Get();
 }
-Player* OvBehaviour::player() const {
+APlayer* OvBehaviour::player() const {
     return PLAYER.Get();
 }
-Cam* OvBehaviour::cam() const {
+ACam* OvBehaviour::cam() const {
     return CAM.Get();
 }
 

@@ -28,8 +28,8 @@ namespace Orvel {
 class Game;
 class DataManager;
 class ResourcesManager;
-class Player;
-class Cam;
+class APlayer;
+class ACam;
 namespace Ambit {
 class OvManager;
 }
@@ -42,8 +42,8 @@ public:
     static inline es::Ref<DataManager> DATAMANAGER;
     static inline es::Ref<ResourcesManager> RESOURCESMANAGER;
     static inline es::Ref<Ambit::OvManager> OVMANAGER;
-    static inline es::Ref<Player> PLAYER;
-    static inline es::Ref<Cam> CAM;
+    static inline es::Ref<APlayer> PLAYER;
+    static inline es::Ref<ACam> CAM;
 
     // Empties every class-wide slot of the frame (the slots above, the handler's INSTANCE and the
     // services root's instance): for tests and for a program that loads a second world.
@@ -60,10 +60,10 @@ public:
     void resourcesManager(ResourcesManager*) {}
     Ambit::OvManager* ovManager() const;
     void ovManager(Ambit::OvManager*) {}
-    Player* player() const;
-    void player(Player*) {}
-    Cam* cam() const;
-    void cam(Cam*) {}
+    APlayer* player() const;
+    void player(APlayer*) {}
+    ACam* cam() const;
+    void cam(ACam*) {}
 
     // The creation step: copies the services root's instance into OVMANAGER, then fills the empty
     // scene slots from the scene's roots (inactive objects included) unless all are already live.

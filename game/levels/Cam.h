@@ -3,26 +3,22 @@
 // island is let go: the camera stays at the edge and watches him fall away.
 #pragma once
 
-#include "game/frame/OvBehaviour.h"
+#include "game/frame/ACam.h"
 
 namespace es {
-class CameraBrain;
 class VirtualCamera;
-} // namespace es
+}
 
 namespace Orvel {
 
-class Cam : public OvBehaviour {
+class Cam : public ACam {
 public:
-    es::Ref<es::CameraBrain> ovCamera; // the brain on the real camera
-    es::Ref<es::VirtualCamera> vcam;   // the main virtual camera, found on creation
+    es::Ref<es::VirtualCamera> vcam; // the main virtual camera, found on creation
 
     // The virtual camera the brain shows now, or nullptr.
     es::VirtualCamera* GetCurrentCamera() const;
-    // Sets the live camera's noise amplitude to `intensity` for `time` seconds of game time.
-    void ShakeVCam(float intensity, float time);
-    // Follows the player's current character, placed at once (no damping from the last frame).
-    void Reset();
+    void ShakeVCam(float intensity, float time) override;
+    void Reset() override;
     // True once the camera has let a falling character go (until the next Reset).
     bool watchingFall() const { return _watchingFall; }
 

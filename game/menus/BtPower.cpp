@@ -107,7 +107,7 @@ void BtPower::Bind(PowerType powerType, es::Ref<APowerSource> power, bool withPo
 
 void BtPower::OnClick(PowerType powerType, const es::Ref<APowerSource>& power, bool withPower) {
     Game& game = *GAME;
-    Player& player = *PLAYER;
+    auto& player = dynamic_cast<Player&>(*PLAYER);
     // The tutorial asked for this tap: its job is done.
     if (game.state() == Game::States::Playing) player.TutorialDone();
     player.character->LaunchAnimSwitch(powerType);

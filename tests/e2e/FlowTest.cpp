@@ -120,7 +120,7 @@ TEST_F(FlowTest, MusicFollowsTheSoundSwitchAndButtonsClick) {
 TEST_F(FlowTest, EachHomeScreenStartsFramedOnTheHero) {
     Start();
     auto framed = [&](const char* when) {
-        Orvel::Cam* cam = Orvel::OvBehaviour::CAM.Get();
+        auto* cam = dynamic_cast<Orvel::Cam*>(Orvel::OvBehaviour::CAM.Get());
         ASSERT_NE(cam, nullptr);
         es::Vec3 hero = Orvel::OvBehaviour::PLAYER->character->transform()->position();
         es::Vec3 at = cam->vcam->RawState().position;

@@ -118,7 +118,7 @@ TEST_F(KeyboardTest, WalkingOffTheIslandIsAFallTheCameraWatchesFromTheEdge) {
     Press("Return");
     ASSERT_EQ(game()->state(), States::Playing);
     Orvel::PlayerCharacter* hero = OvBehaviour::PLAYER->character.Get();
-    Orvel::Cam* cam = OvBehaviour::CAM.Get();
+    auto* cam = dynamic_cast<Orvel::Cam*>(OvBehaviour::CAM.Get());
     es::Transform* eye = cam->ovCamera->transform();
     Key("Left", true);
     for (int i = 0; i < 300 && !cam->watchingFall(); ++i)
