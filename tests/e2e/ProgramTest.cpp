@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -43,13 +44,19 @@ std::string HashLine(const std::string& out) {
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // A folder of this run's own: two build trees running the suite at once never share one.
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("es-program-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        std::string pattern =
+            (fs::path(::testing::TempDir()) /
+             ("es-program-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+              "-XXXXXX"))
+                .string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+        dir = pattern;
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
     fs::path dir;
 };
 
