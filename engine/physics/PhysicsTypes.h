@@ -48,8 +48,8 @@ constexpr bool HasAny(RigidbodyConstraints c, RigidbodyConstraints bits) {
 // Whether a query sees trigger colliders. UseGlobal behaves as Collide.
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
-// Friction and bounciness of a collider's surface (both 0..1; the pair uses the product of the
-// frictions and the larger bounciness).
+// Friction and bounciness of a collider's surface (both 0..1; the pair uses the average of the
+// two frictions and the larger bounciness).
 struct PhysicMaterial {
     float dynamicFriction = 0.6f;
     float staticFriction = 0.6f;

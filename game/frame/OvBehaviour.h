@@ -51,19 +51,13 @@ public:
 
     bool isQuitting = false;
 
-    // Read the slots; the setters do nothing (the slots change only through the creation step).
+    // Read the slots (they change only through the creation step).
     Game* game() const;
-    void game(Game*) {}
     DataManager* dataManager() const;
-    void dataManager(DataManager*) {}
     ResourcesManager* resourcesManager() const;
-    void resourcesManager(ResourcesManager*) {}
     Ambit::OvManager* ovManager() const;
-    void ovManager(Ambit::OvManager*) {}
     APlayer* player() const;
-    void player(APlayer*) {}
     ACam* cam() const;
-    void cam(ACam*) {}
 
     // The creation step: copies the services root's instance into OVMANAGER, then fills the empty
     // scene slots from the scene's roots (inactive objects included) unless all are already live.

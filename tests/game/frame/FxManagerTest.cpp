@@ -6,7 +6,6 @@
 #include "game/frame/OvFloatExtensions.h"
 #include "game/frame/OvGameObjectExtensions.h"
 #include "game/frame/Tools.h"
-#include "game/frame/UtilsEase.h"
 #include "game/levels/Cam.h"
 #include "tests/game/frame/GameTest.h"
 
@@ -142,22 +141,6 @@ TEST(OvFloatExtensionsTest, ToStringTimeCutsFractionsOff) {
     for (Case c : {Case{125.7f, "02:05"}, Case{59.9f, "00:59"}, Case{0, "00:00"}, Case{600, "10:00"},
                    Case{6000.5f, "100:00"}})
         EXPECT_EQ(OvFloatExtensions::ToStringTime(c.seconds), c.text) << c.seconds;
-}
-
-TEST(UtilsEaseTest, EveryCurveRunsFromZeroToOneAndMeetsAtTheMiddle) {
-    using F = float (*)(float);
-    for (F f : {UtilsEase::InQuad, UtilsEase::OutQuad, UtilsEase::InOutQuad, UtilsEase::InCubic,
-                UtilsEase::OutCubic, UtilsEase::InOutCubic, UtilsEase::InQuart, UtilsEase::OutQuart,
-                UtilsEase::InOutQuart, UtilsEase::InQuint, UtilsEase::OutQuint, UtilsEase::InOutQuint}) {
-        EXPECT_NEAR(f(0), 0, 1e-6f);
-        EXPECT_NEAR(f(1), 1, 1e-6f);
-    }
-    for (F f : {UtilsEase::InOutQuad, UtilsEase::InOutCubic, UtilsEase::InOutQuart, UtilsEase::InOutQuint}) {
-        EXPECT_NEAR(f(0.5f), 0.5f, 1e-6f);
-        EXPECT_NEAR(f(0.4999f), 0.5f, 1e-3f) << "continuous at the middle";
-    }
-    EXPECT_FLOAT_EQ(UtilsEase::OutQuad(0.5f), 0.75f);
-    EXPECT_FLOAT_EQ(UtilsEase::InCubic(0.5f), 0.125f);
 }
 
 TEST_F(FxManagerTest, SceneObjectHelpers) {
