@@ -17,32 +17,20 @@ AnimatorSystem::~AnimatorSystem() {
 }
 
 void AnimatorSystem::Add(Animator* a) {
-    if (std::find(_animators.begin(), _animators.end(), a) == _animators.end()) _animators.push_back(a);
+    _animators.Add(a);
 }
 
 void AnimatorSystem::Remove(Animator* a) {
-    auto it = std::find(_animators.begin(), _animators.end(), a);
-    if (it == _animators.end()) return;
-    if (_updating)
-        *it = nullptr;
-    else
-        _animators.erase(it);
+    _animators.Remove(a);
 }
 
 int AnimatorSystem::Count() const {
-    return static_cast<int>(
-        std::count_if(_animators.begin(), _animators.end(), [](Animator* a) { return a; }));
+    return _animators.Count();
 }
 
 void AnimatorSystem::Update() {
-    _updating = true;
     float dt = Time::deltaTime;
-    for (size_t i = 0; i < _animators.size(); ++i) {
-        Animator* a = _animators[i];
-        if (a) Guarded(a, "Animator", [&] { a->Advance(dt); });
-    }
-    _updating = false;
-    std::erase(_animators, nullptr);
+    _animators.ForEach([&](Animator& a) { Guarded(&a, "Animator", [&] { a.Advance(dt); }); });
 }
 
 } // namespace es

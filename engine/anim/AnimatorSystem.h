@@ -2,9 +2,8 @@
 // Stage::Animators with the scaled frame time.
 #pragma once
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/World.h"
-
-#include <vector>
 
 namespace es {
 
@@ -24,8 +23,7 @@ private:
 
     World& _world;
     World::StageId _stage;
-    std::vector<Animator*> _animators; // null where one left during an update
-    bool _updating = false;
+    ComponentList<Animator> _animators;
 };
 
 } // namespace es

@@ -18,21 +18,22 @@ CameraRig::~CameraRig() {
 }
 
 void CameraRig::Add(VirtualCamera* camera) {
-    if (std::find(_cameras.begin(), _cameras.end(), camera) == _cameras.end()) _cameras.push_back(camera);
+    _cameras.Add(camera);
 }
 void CameraRig::Remove(VirtualCamera* camera) {
-    std::erase(_cameras, camera);
+    _cameras.Remove(camera);
 }
 void CameraRig::Add(CameraBrain* brain) {
-    if (std::find(_brains.begin(), _brains.end(), brain) == _brains.end()) _brains.push_back(brain);
+    _brains.Add(brain);
 }
 void CameraRig::Remove(CameraBrain* brain) {
-    std::erase(_brains, brain);
+    _brains.Remove(brain);
 }
 
 VirtualCamera* CameraRig::Best() const {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* c : _cameras) {
+    for (VirtualCamera* c : _cameras.Items()) {
+        if (!c) continue;
         if (!best || c->priority > best->priority ||
             (c->priority == best->priority && c->ActivationStamp() > best->ActivationStamp()))
             best = c;
@@ -41,17 +42,16 @@ VirtualCamera* CameraRig::Best() const {
 }
 
 void CameraRig::Step() {
-    bool unscaled =
-        std::any_of(_brains.begin(), _brains.end(), [](CameraBrain* b) { return b->ignoreTimeScale; });
+    bool unscaled = false;
+    _brains.ForEach([&](const CameraBrain& b) { unscaled = unscaled || b.ignoreTimeScale; });
     float dt = unscaled ? Time::unscaledDeltaTime : Time::deltaTime;
-    // Nothing here calls game code, so the lists cannot change while they are walked.
-    for (VirtualCamera* c : _cameras)
-        Guarded(c, "UpdateCameraState", [&] { c->UpdateCameraState(dt); });
+    _cameras.ForEach(
+        [&](VirtualCamera& c) { Guarded(&c, "UpdateCameraState", [&] { c.UpdateCameraState(dt); }); });
     VirtualCamera* best = Best();
-    for (CameraBrain* b : _brains)
-        Guarded(b, "UpdateBrain", [&] {
-            b->UpdateBrain(b->ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime, best);
-        });
+    _brains.ForEach([&](CameraBrain& b) {
+        Guarded(&b, "UpdateBrain",
+                [&] { b.UpdateBrain(b.ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime, best); });
+    });
 }
 
 } // namespace es

@@ -2,6 +2,7 @@
 // Stage::CameraRig, updates the cameras and then lets every brain show the live one.
 #pragma once
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/World.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ public:
 
     // Highest priority among the enabled cameras, the newest on a tie; null when none.
     VirtualCamera* Best() const;
-    const std::vector<VirtualCamera*>& Cameras() const { return _cameras; }
+    const std::vector<VirtualCamera*>& Cameras() const { return _cameras.Items(); }
 
 private:
     void Step();
@@ -34,8 +35,8 @@ private:
     World& _world;
     World::StageId _stage = 0;
     uint64_t _stamp = 0;
-    std::vector<VirtualCamera*> _cameras;
-    std::vector<CameraBrain*> _brains;
+    ComponentList<VirtualCamera> _cameras;
+    ComponentList<CameraBrain> _brains;
 };
 
 } // namespace es

@@ -20,8 +20,7 @@ GestureManager::GestureManager(World& world) : _world(world) {
 }
 
 GestureManager::~GestureManager() {
-    for (PanRecognizer* r : _recognizers)
-        if (r) r->_manager = nullptr;
+    _recognizers.ForEach([](PanRecognizer& r) { r._manager = nullptr; });
 }
 
 GestureManager& GestureManager::Current() {
@@ -36,20 +35,17 @@ void GestureManager::AddRecognizer(PanRecognizer* recognizer) {
     ES_ASSERT(recognizer->_manager == nullptr, "GestureManager::AddRecognizer: the recogniser belongs to "
                                                "another world's manager; remove it there first");
     recognizer->_manager = this;
-    _recognizers.push_back(recognizer);
+    _recognizers.Add(recognizer);
 }
 
 void GestureManager::RemoveRecognizer(PanRecognizer* recognizer) {
     if (!recognizer || recognizer->_manager != this) return;
     recognizer->_manager = nullptr;
-    for (auto& r : _recognizers)
-        if (r == recognizer) r = nullptr;
-    if (!_updating) std::erase(_recognizers, nullptr);
+    _recognizers.Remove(recognizer);
 }
 
 int GestureManager::recognizerCount() const {
-    return int(std::count_if(_recognizers.begin(), _recognizers.end(),
-                             [](PanRecognizer* r) { return r != nullptr; }));
+    return _recognizers.Count();
 }
 
 void GestureManager::Update() {
@@ -57,13 +53,8 @@ void GestureManager::Update() {
     _free.clear();
     for (const Touch& t : input.touches())
         if (!input.IsTouchClaimed(t.fingerId)) _free.push_back(&t);
-    ++_updating;
-    // Recognisers added by a listener during this loop start next frame.
-    size_t count = _recognizers.size();
-    for (size_t i = 0; i < count; ++i)
-        if (PanRecognizer* r = _recognizers[i]) r->Update(_free, Time::unscaledDeltaTime);
-    --_updating;
-    std::erase(_recognizers, nullptr);
+    // Recognisers added by a listener during this walk start next frame.
+    _recognizers.ForEach([&](PanRecognizer& r) { r.Update(_free, Time::unscaledDeltaTime); });
 }
 
 void GestureManager::Draw() {

@@ -4,6 +4,7 @@
 // debugging, when a 2D renderer is attached.
 #pragma once
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 
@@ -43,9 +44,8 @@ private:
     void Draw();
 
     World& _world;
-    std::vector<PanRecognizer*> _recognizers; // null slots are removed after each update
+    ComponentList<PanRecognizer> _recognizers;
     std::vector<const Touch*> _free;
-    int _updating = 0;
     Renderer2D* _renderer = nullptr;
 };
 

@@ -24,47 +24,45 @@ ParticleWorld::~ParticleWorld() {
 }
 
 void ParticleWorld::Add(ParticleSystemRenderer* renderer) {
-    if (std::find(_renderers.begin(), _renderers.end(), renderer) == _renderers.end())
-        _renderers.push_back(renderer);
+    _renderers.Add(renderer);
 }
 
 void ParticleWorld::Remove(ParticleSystemRenderer* renderer) {
-    std::erase(_renderers, renderer);
+    _renderers.Remove(renderer);
 }
 
 void ParticleWorld::Draw() {
-    if (_renderers.empty()) return;
+    if (_renderers.Empty()) return;
     RenderSystem* rs = _world.FindService<RenderSystem>();
     Renderer* renderer = rs ? rs->GetRenderer() : nullptr;
     Camera* camera = Camera::main();
     if (!renderer || renderer->IsNull() || !camera) return;
     Vec3 eye = camera->transform()->position();
     Quat turn = camera->transform()->rotation();
-    for (ParticleSystemRenderer* r : _renderers) {
-        const Mesh* mesh = r->BuildMesh(eye, turn);
-        if (!mesh) continue;
+    _renderers.ForEach([&](ParticleSystemRenderer& r) {
+        const Mesh* mesh = r.BuildMesh(eye, turn);
+        if (!mesh) return;
         DrawCommand c;
         c.mesh = mesh;
-        c.material = r->DrawnMaterial();
+        c.material = r.DrawnMaterial();
         c.castShadows = false;
         renderer->Submit(c);
-    }
+    });
 }
 
 void ParticleWorld::Add(ParticleSystem* system) {
-    if (std::find(_systems.begin(), _systems.end(), system) == _systems.end()) _systems.push_back(system);
+    _systems.Add(system);
 }
 
 void ParticleWorld::Remove(ParticleSystem* system) {
-    std::erase(_systems, system);
+    _systems.Remove(system);
 }
 
 void ParticleWorld::Step() {
     // The simulation runs no game code; the notices after it may enable, disable or destroy
     // systems, so they walk handles taken before.
     _stepping.clear();
-    for (ParticleSystem* ps : _systems)
-        _stepping.push_back(ps);
+    _systems.ForEach([&](ParticleSystem& ps) { _stepping.push_back(&ps); });
     for (auto& ref : _stepping) {
         ParticleSystem* ps = ref.Get();
         if (!ps) continue;

@@ -3,6 +3,7 @@
 // ParticleSystemRenderer's quads to the world's RenderSystem (when it has a real renderer).
 #pragma once
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
@@ -19,7 +20,7 @@ public:
     ~ParticleWorld() override;
 
     // Enabled systems on active objects, in the order they were enabled.
-    const std::vector<ParticleSystem*>& Systems() const { return _systems; }
+    const std::vector<ParticleSystem*>& Systems() const { return _systems.Items(); }
 
     void Add(ParticleSystem* system);
     void Remove(ParticleSystem* system);
@@ -33,8 +34,8 @@ private:
 
     World& _world;
     World::StageId _stage = 0, _drawStage = 0;
-    std::vector<ParticleSystem*> _systems;
-    std::vector<ParticleSystemRenderer*> _renderers;
+    ComponentList<ParticleSystem> _systems;
+    ComponentList<ParticleSystemRenderer> _renderers;
     std::vector<Ref<ParticleSystem>> _stepping; // scratch: the systems of this step
     struct Notice {
         Ref<GameObject> system;

@@ -17,10 +17,6 @@ namespace es {
 
 namespace {
 Renderer* g_defaultRenderer = nullptr;
-
-template <class T> void Erase(std::vector<T*>& v, T* r) {
-    v.erase(std::remove(v.begin(), v.end(), r), v.end());
-}
 } // namespace
 
 void RenderSystem::SetDefaultRenderer(Renderer* renderer) {
@@ -42,16 +38,16 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::Add(MeshRenderer* r) {
-    if (std::find(_meshes.begin(), _meshes.end(), r) == _meshes.end()) _meshes.push_back(r);
+    _meshes.Add(r);
 }
 void RenderSystem::Remove(MeshRenderer* r) {
-    Erase(_meshes, r);
+    _meshes.Remove(r);
 }
 void RenderSystem::Add(SpriteRenderer* r) {
-    if (std::find(_sprites.begin(), _sprites.end(), r) == _sprites.end()) _sprites.push_back(r);
+    _sprites.Add(r);
 }
 void RenderSystem::Remove(SpriteRenderer* r) {
-    Erase(_sprites, r);
+    _sprites.Remove(r);
 }
 
 void RenderSystem::Collect() {
@@ -72,10 +68,11 @@ void RenderSystem::Collect() {
         _light.shadowStrength = light->shadowStrength;
         _light.shadowDistance = light->shadowDistance;
     }
-    for (MeshRenderer* r : _meshes) {
+    _meshes.ForEach([&](MeshRenderer& mr) {
+        MeshRenderer* r = &mr;
         const Mesh* mesh = r->DrawnMesh();
         const Material* material = r->DrawnMaterial();
-        if (!mesh || !material) continue;
+        if (!mesh || !material) return;
         DrawCommand c;
         c.mesh = mesh;
         c.material = material;
@@ -87,9 +84,10 @@ void RenderSystem::Collect() {
             c.outlineWidth = o->outlineWidth;
         }
         _renderer->Submit(c);
-    }
+    });
     static const MeshPtr quad = Primitives::Quad();
-    for (SpriteRenderer* s : _sprites) {
+    _sprites.ForEach([&](SpriteRenderer& sr) {
+        SpriteRenderer* s = &sr;
         Vec2 size = s->DrawnSize();
         Transform* t = s->transform();
         Mat4 model;
@@ -106,7 +104,7 @@ void RenderSystem::Collect() {
         c.model = model;
         c.castShadows = false;
         _renderer->Submit(c);
-    }
+    });
     _collected = true;
 }
 

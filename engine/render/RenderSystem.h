@@ -9,6 +9,7 @@
 //   renderer.CaptureToPng(path); app.SwapBuffers();
 #pragma once
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 
@@ -37,7 +38,7 @@ public:
     void Remove(MeshRenderer* r);
     void Add(SpriteRenderer* r);
     void Remove(SpriteRenderer* r);
-    int RendererCount() const { return int(_meshes.size() + _sprites.size()); }
+    int RendererCount() const { return _meshes.Count() + _sprites.Count(); }
 
     // Stage work: gathers draws (start of the render stage) and draws them (end of it).
     void Collect();
@@ -47,8 +48,8 @@ private:
     World& _world;
     Renderer* _renderer = nullptr;
     World::StageId _collectStage = 0, _drawStage = 0;
-    std::vector<MeshRenderer*> _meshes;
-    std::vector<SpriteRenderer*> _sprites;
+    ComponentList<MeshRenderer> _meshes;
+    ComponentList<SpriteRenderer> _sprites;
     bool _collected = false;
     RenderCamera _camera;
     RenderLight _light;

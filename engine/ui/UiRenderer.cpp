@@ -13,31 +13,32 @@ UiRenderer::UiRenderer(World& world) : _world(world) {
 }
 
 void UiRenderer::Register(Canvas* canvas) {
-    if (std::find(_all.begin(), _all.end(), canvas) == _all.end()) _all.push_back(canvas);
+    _all.Add(canvas);
     _registrationsChanged = true;
 }
 
 void UiRenderer::Unregister(Canvas* canvas) {
-    std::erase(_all, canvas);
+    _all.Remove(canvas);
     std::erase(_sorted, canvas);
     _registrationsChanged = true;
 }
 
 const std::vector<Canvas*>& UiRenderer::Canvases() {
     // The list only changes with the hierarchy, the registrations or a canvas's sortingOrder.
-    bool ordersSame = _orders.size() == _all.size();
-    for (size_t i = 0; ordersSame && i < _all.size(); ++i)
-        ordersSame = _orders[i] == _all[i]->sortingOrder;
+    const std::vector<Canvas*>& all = _all.Items(); // no empty places outside a walk
+    bool ordersSame = _orders.size() == all.size();
+    for (size_t i = 0; ordersSame && i < all.size(); ++i)
+        ordersSame = _orders[i] == all[i]->sortingOrder;
     uint64_t now = _world.SceneChanges();
     if (ordersSame && !_registrationsChanged && now == _sortedAt) return _sorted;
     _sortedAt = now;
     _registrationsChanged = false;
     _orders.clear();
     _sorted.clear();
-    for (Canvas* c : _all) {
-        _orders.push_back(c->sortingOrder);
-        if (c->isActiveAndEnabled() && c->IsRootCanvas()) _sorted.push_back(c);
-    }
+    _all.ForEach([&](Canvas& c) {
+        _orders.push_back(c.sortingOrder);
+        if (c.isActiveAndEnabled() && c.IsRootCanvas()) _sorted.push_back(&c);
+    });
     // Insertion sort: stable, in place, and the list is short.
     for (size_t i = 1; i < _sorted.size(); ++i)
         for (size_t j = i; j > 0 && _sorted[j - 1]->sortingOrder > _sorted[j]->sortingOrder; --j)

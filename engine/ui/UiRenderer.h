@@ -5,6 +5,7 @@
 // and nothing is drawn.
 #pragma once
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/World.h"
 
 #include <cstdint>
@@ -37,7 +38,7 @@ public:
 private:
     World& _world;
     Renderer2D* _renderer = nullptr;
-    std::vector<Canvas*> _all;    // enabled canvases, root or not
+    ComponentList<Canvas> _all;   // enabled canvases, root or not
     std::vector<Canvas*> _sorted; // roots, by sortingOrder
     // What _sorted was built from: the world's scene-change count, the registrations and every
     // registered canvas's sortingOrder at the time.
