@@ -42,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/common/GameTestState.h"
+
 #include <memory>
 #include <string>
 
@@ -78,12 +80,6 @@ inline const std::string FRAME_SCENE = test::FrameSceneJson();
 class CharactersTest : public ::testing::Test {
 protected:
     CharactersTest() {
-        OvBehaviour::ResetSlots();
-        Screen::width = 1248;
-        Screen::height = 2688;
-        es::Time::timeScale = 1;
-        store = es::PrefsStore::Open(":memory:");
-        es::Prefs::Use(store.get());
         tw = std::make_unique<es::TestWorld>();
         RegisterGameTypes();
         chars_test::RegisterTestPowers();
@@ -95,15 +91,8 @@ protected:
         controller = FigureController();
     }
     // No lifecycle call, notice or listener of the figures may have failed on the way.
-    void TearDown() override {
-        for (auto& line : es::Log::Lines())
-            EXPECT_EQ(line.text.find("' failed: "), std::string::npos) << line.text;
-    }
-    ~CharactersTest() override {
-        tw.reset();
-        es::Prefs::Use(nullptr);
-        OvBehaviour::ResetSlots();
-    }
+    void TearDown() override { Orvel::test::ExpectNoFailedCalls(); }
+    ~CharactersTest() override { tw.reset(); }
 
     void SetPlaying() { game->state(Game::States::Playing); }
 
@@ -151,7 +140,7 @@ protected:
     }
 
     es::AudioEngine audio{es::AudioSettings{.headless = true}};
-    std::unique_ptr<es::PrefsStore> store;
+    Orvel::test::GameTestState state; // before the world: made first, restored after it is gone
     std::unique_ptr<es::TestWorld> tw;
     Game* game = nullptr;
     Player* player = nullptr;

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/common/GameTestState.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,19 +68,7 @@ inline const char* const SCENE = R"({"roots": [
 
 class MenusTest : public ::testing::Test {
 protected:
-    MenusTest() {
-        OvBehaviour::ResetSlots();
-        Screen::width = 1248;
-        Screen::height = 2688;
-        es::Time::timeScale = 1;
-        store = es::PrefsStore::Open(":memory:");
-        es::Prefs::Use(store.get());
-    }
-    ~MenusTest() override {
-        tw.reset();
-        es::Prefs::Use(nullptr);
-        OvBehaviour::ResetSlots();
-    }
+    ~MenusTest() override { tw.reset(); }
 
     // Loads the scene at saved level `level` and makes the player's character.
     void Begin(int level = 1) {
@@ -140,7 +130,7 @@ protected:
     APowerSource* fireSource() const { return map->PowerOnMap[0].source.Get(); }
 
     es::AudioEngine audio{es::AudioSettings{.headless = true}};
-    std::unique_ptr<es::PrefsStore> store;
+    Orvel::test::GameTestState state; // before the world: made first, restored after it is gone
     std::unique_ptr<es::TestWorld> tw;
     Game* game = nullptr;
     Player* player = nullptr;

@@ -36,7 +36,7 @@ const std::string PLAY_SCENE = test::FrameSceneJson(
 
 class ElementsInPlayTest : public ::testing::Test {
 protected:
-    powers_test::MemoryPrefs prefs;
+    Orvel::test::GameTestState state;
     es::AudioEngine audio{{.headless = true}};
     es::TestWorld tw;
     Game* game = nullptr;
@@ -54,8 +54,7 @@ protected:
         game->map(level->GetComponent<Map>());
     }
     void TearDown() override {
-        for (auto& line : es::Log::Lines())
-            EXPECT_EQ(line.text.find("' failed: "), std::string::npos) << line.text;
+        Orvel::test::ExpectNoFailedCalls();
         OvBehaviour::ResetSlots();
     }
 

@@ -20,7 +20,7 @@ const std::string PLAY_SCENE = test::FrameSceneJson(
 
 class FireInPlayTest : public ::testing::Test {
 protected:
-    powers_test::MemoryPrefs prefs;
+    Orvel::test::GameTestState state;
     es::TestWorld tw;
     Game* game = nullptr;
     Player* player = nullptr;
@@ -37,8 +37,7 @@ protected:
         game->map(level->GetComponent<Map>());
     }
     void TearDown() override {
-        for (auto& line : es::Log::Lines())
-            EXPECT_EQ(line.text.find("' failed: "), std::string::npos) << line.text;
+        Orvel::test::ExpectNoFailedCalls();
         OvBehaviour::ResetSlots();
     }
 

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/common/GameTestState.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,19 +53,9 @@ inline const char* SCENE = R"({"roots": [
                                 {"type": "PowerManager"}, {"type": "Ragdoll"}, {"type": "PlayerCharacter"}]}]}
 ]})";
 
-// The saved data in memory, in use for as long as the world lives: declared before the world, so it
-// is set before the world is made and cleared only after the world is gone.
-struct MemoryPrefs {
-    std::unique_ptr<es::PrefsStore> store = es::PrefsStore::Open(":memory:");
-    MemoryPrefs() { es::Prefs::Use(store.get()); }
-    ~MemoryPrefs() { es::Prefs::Use(nullptr); }
-    MemoryPrefs(const MemoryPrefs&) = delete;
-    MemoryPrefs& operator=(const MemoryPrefs&) = delete;
-};
-
 class PowersWorld : public ::testing::Test {
 protected:
-    MemoryPrefs prefs;
+    Orvel::test::GameTestState state; // before the world: made first, restored after it is gone
     es::TestWorld tw;
     Orvel::Game* game = nullptr;
     Orvel::Player* player = nullptr;
@@ -73,7 +65,6 @@ protected:
 
     void SetUp() override {
         Orvel::RegisterGameTypes();
-        Orvel::OvBehaviour::ResetSlots();
         tw.LoadSceneJson(SCENE);
         game = tw.world.FindObjectOfType<Orvel::Game>(true);
         player = tw.world.FindObjectOfType<Orvel::Player>(true);
@@ -85,8 +76,7 @@ protected:
     }
     // No lifecycle call, notice or listener may have failed on the way.
     void TearDown() override {
-        for (auto& line : es::Log::Lines())
-            EXPECT_EQ(line.text.find("' failed: "), std::string::npos) << line.text;
+        Orvel::test::ExpectNoFailedCalls();
         Orvel::OvBehaviour::ResetSlots();
     }
 
