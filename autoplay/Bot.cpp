@@ -41,7 +41,6 @@ namespace {
 using Orvel::Game;
 using Orvel::OvBehaviour;
 
-constexpr int JOYSTICK_FINGER = 1;
 constexpr int TAP_FINGER = 2;
 constexpr int TAP_COOLDOWN = 20;      // frames between taps
 constexpr int ELEMENT_COOLDOWN = 150; // frames before pressing an element button again
@@ -52,15 +51,6 @@ constexpr float TOUCH = 0.6f;         // the lightning ball works by contact: wa
 constexpr float WATER_SIDE = 3.5f;    // sideways distance from the target to push it from
 constexpr double STUCK_SECONDS = 2.5; // without a kill before side-stepping
 constexpr float ISLAND_HALF = 4.0f;   // how far from its step's centre the bot lets the character go
-
-es::RawInputEvent Pointer(es::RawInputEvent::Kind kind, int id, es::Vec2 at) {
-    es::RawInputEvent e;
-    e.kind = kind;
-    e.pointerId = id;
-    e.x = at.x;
-    e.y = at.y;
-    return e;
-}
 
 bool Usable(es::ui::Button* b) {
     return b && b->gameObject()->activeInHierarchy() && b->interactable;
@@ -73,8 +63,7 @@ void Bot::Tap(es::Input& input, es::ui::Button* button) {
     if (!rect) return;
     es::Rect r = rect->screenRect();
     es::Vec2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    input.Inject(Pointer(es::RawInputEvent::Kind::PointerDown, TAP_FINGER, at));
-    input.Inject(Pointer(es::RawInputEvent::Kind::PointerUp, TAP_FINGER, at));
+    Thumb(TAP_FINGER).Tap(input, at);
     _cooldown = TAP_COOLDOWN;
 }
 
@@ -89,23 +78,11 @@ void Bot::Steer(es::Input& input, es::Vec2 direction) {
     float h = static_cast<float>(Orvel::Screen::height);
     // The lower middle of the screen, clear of the element buttons and the back button.
     es::Vec2 origin{Orvel::Screen::width * 0.5f, h * 0.42f};
-    if (!_dragging) {
-        // The thumb goes down first and moves from the next frame on, as a player's does: a touch
-        // that lands already moved would begin the pan where it landed, with nothing to steer by.
-        input.Inject(Pointer(es::RawInputEvent::Kind::PointerDown, JOYSTICK_FINGER, origin));
-        _dragOrigin = origin;
-        _dragging = true;
-        return;
-    }
-    float radius = Orvel::UiJoystick::MAX_DISTANCE * h / 2688.0f; // full deflection on this screen
-    input.Inject(Pointer(es::RawInputEvent::Kind::PointerMove, JOYSTICK_FINGER,
-                         _dragOrigin + es::ClampMagnitude(direction, 1.0f) * radius));
+    _joystick.Drag(input, origin, direction);
 }
 
 void Bot::Release(es::Input& input) {
-    if (!_dragging) return;
-    input.Inject(Pointer(es::RawInputEvent::Kind::PointerUp, JOYSTICK_FINGER, _dragOrigin));
-    _dragging = false;
+    _joystick.Release(input);
 }
 
 void Bot::EndLevel(bool won) {
@@ -266,7 +243,7 @@ void Bot::Play(es::Input& input) {
     es::Vec3 n = es::Normalized(d);
     if (_trace && es::Time::frameCount % 60 == 0)
         std::printf("bot: target %s at %.1f, strafe %d, dragging %d\n", target->gameObject()->Path().c_str(),
-                    es::Magnitude(d), _strafe, _dragging ? 1 : 0);
+                    es::Magnitude(d), _strafe, _joystick.Down() ? 1 : 0);
     if (_strafe != 0 && es::Time::time < _strafeUntil) {
         n = es::Normalized(es::Vec3(n.z, 0, -n.x) * static_cast<float>(_strafe));
     } else if (tooClose) {

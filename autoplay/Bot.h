@@ -11,6 +11,7 @@
 // into the enemies.
 #pragma once
 
+#include "autoplay/Thumb.h"
 #include "engine/core/Math.h"
 #include "game/frame/Game.h"
 #include "game/frame/PowerType.h"
@@ -81,9 +82,8 @@ private:
     int _played = 0;
     int _won = 0;
     bool _finished = false;
-    int _cooldown = 0;      // frames before the next tap
-    bool _dragging = false; // the joystick finger is down
-    es::Vec2 _dragOrigin{0, 0};
+    int _cooldown = 0;  // frames before the next tap
+    Thumb _joystick{1}; // the finger on the joystick
     int _lastButton = -1;
     std::vector<std::string> _lines;
     bool _trace = false;

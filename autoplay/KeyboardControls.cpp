@@ -19,15 +19,6 @@ namespace autoplay {
 namespace {
 using Orvel::Game;
 
-es::RawInputEvent Pointer(es::RawInputEvent::Kind kind, int id, es::Vec2 at) {
-    es::RawInputEvent e;
-    e.kind = kind;
-    e.pointerId = id;
-    e.x = at.x;
-    e.y = at.y;
-    return e;
-}
-
 bool Shown(const es::Component* c) {
     return c && c->gameObject()->activeInHierarchy();
 }
@@ -62,29 +53,17 @@ void KeyboardControls::Tap(es::Input& input, es::ui::Button* button) {
     es::Rect r = rect->screenRect();
     es::Vec2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     // Down and up in one frame: the input spreads them over two, like a quick tap.
-    input.Inject(Pointer(es::RawInputEvent::Kind::PointerDown, TAP_FINGER, at));
-    input.Inject(Pointer(es::RawInputEvent::Kind::PointerUp, TAP_FINGER, at));
+    Thumb(TAP_FINGER).Tap(input, at);
 }
 
 void KeyboardControls::Steer(es::Input& input, es::Vec2 direction) {
     float h = static_cast<float>(Orvel::Screen::height);
-    if (!_steering) {
-        // The lower middle of the screen, clear of the element buttons and the corner buttons. The
-        // finger lands in one frame and moves from the next, so the joystick sees the move.
-        _origin = {Orvel::Screen::width * 0.5f, h * 0.42f};
-        input.Inject(Pointer(es::RawInputEvent::Kind::PointerDown, STEER_FINGER, _origin));
-        _steering = true;
-        return;
-    }
-    float radius = Orvel::UiJoystick::MAX_DISTANCE * h / 2688.0f; // full deflection on this screen
-    input.Inject(Pointer(es::RawInputEvent::Kind::PointerMove, STEER_FINGER,
-                         _origin + es::ClampMagnitude(direction, 1.0f) * radius));
+    // The lower middle of the screen, clear of the element buttons and the corner buttons.
+    _steer.Drag(input, {Orvel::Screen::width * 0.5f, h * 0.42f}, direction);
 }
 
 void KeyboardControls::Release(es::Input& input) {
-    if (!_steering) return;
-    input.Inject(Pointer(es::RawInputEvent::Kind::PointerUp, STEER_FINGER, _origin));
-    _steering = false;
+    _steer.Release(input);
 }
 
 void KeyboardControls::Update(es::World& world) {

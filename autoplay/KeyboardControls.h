@@ -9,6 +9,7 @@
 //   Ctrl+Q           quits (Quit() reads it)
 #pragma once
 
+#include "autoplay/Thumb.h"
 #include "engine/core/Math.h"
 
 namespace es {
@@ -33,15 +34,14 @@ public:
     // Ctrl+Q was pressed in the last input stage.
     static bool Quit(const es::Input& input);
     // The platform cancelled every touch (focus lost): the key joystick's finger is gone.
-    void Forget() { _steering = false; }
+    void Forget() { _steer.Forget(); }
 
 private:
     void Tap(es::Input& input, es::ui::Button* button);
     void Steer(es::Input& input, es::Vec2 direction);
     void Release(es::Input& input);
 
-    bool _steering = false;
-    es::Vec2 _origin{0, 0};
+    Thumb _steer{STEER_FINGER};
 };
 
 } // namespace autoplay
