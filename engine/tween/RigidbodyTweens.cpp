@@ -34,4 +34,19 @@ Tween DOJump(Rigidbody* body, Vec3 end, float jumpPower, int numJumps, float dur
                 duration);
 }
 
+Tween DOShakePosition(Rigidbody* body, float duration, float strength, int vibrato, float randomness,
+                      bool snapping, bool fadeOut) {
+    return DOShakePosition(body, duration, Vec3(strength), vibrato, randomness, snapping, fadeOut);
+}
+
+Tween DOShakePosition(Rigidbody* body, float duration, Vec3 strength, int vibrato, float randomness,
+                      bool snapping, bool fadeOut) {
+    Ref<Rigidbody> r(body);
+    return Make(body,
+                std::make_unique<ShakePlugin>([r] { return r->position(); },
+                                              [r](Vec3 p) { r->MovePosition(p); }, duration, strength,
+                                              vibrato, randomness, snapping, fadeOut),
+                duration);
+}
+
 } // namespace es
