@@ -18,6 +18,7 @@
 #include "game/powers/PowerSourceClassic.h"
 #include "game/powers/PowerSourceSwitch.h"
 #include "game/powers/ReloadAnimation.h"
+#include "game/powers/RockBoulder.h"
 #include "game/powers/StoredPowerAnimation.h"
 #include "game/powers/Tornado.h"
 #include "game/powers/UpgradedProjectile.h"
@@ -49,6 +50,7 @@ void RegisterPowersTypes() {
     es::RegisterComponent<LightingStrike, AProjectile>("LightingStrike");
     es::RegisterComponent<ElectricForceField, OvBehaviour>("ElectricForceField");
     es::RegisterComponent<Tornado, AProjectile>("Tornado");
+    es::RegisterComponent<RockBoulder, APowerSource>("RockBoulder");
 }
 
 } // namespace Orvel
