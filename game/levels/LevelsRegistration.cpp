@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeInfo.h"
 #include "game/levels/Cam.h"
+#include "game/levels/Fade.h"
 #include "game/levels/KillZone.h"
 #include "game/levels/Map.h"
 #include "game/levels/SampleMapStep.h"
@@ -12,6 +13,7 @@ namespace Orvel {
 
 void RegisterLevelsTypes() {
     es::RegisterComponent<Cam, OvBehaviour>("Cam");
+    es::RegisterComponent<Fade, OvBehaviour>("Fade");
     es::RegisterComponent<KillZone, OvBehaviour>("KillZone");
     es::RegisterStruct<PowerMap>("PowerMap");
     es::RegisterComponent<Map, OvBehaviour>("Map");
