@@ -9,6 +9,7 @@
 #include "game/characters/CharacterController.h"
 #include "game/characters/CloneCharacter.h"
 #include "game/characters/Enemy.h"
+#include "game/characters/Pet.h"
 #include "game/characters/PlaceHolder.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCharacter.h"
@@ -26,6 +27,7 @@ void RegisterCharactersTypes() {
     es::RegisterComponent<CharacterController, ACharacterController>("CharacterController");
     es::RegisterComponent<CloneCharacter, OvBehaviour>("CloneCharacter");
     es::RegisterComponent<Enemy, Character>("Enemy");
+    es::RegisterComponent<Pet, OvBehaviour>("Pet");
     es::RegisterComponent<PlaceHolder, OvBehaviour>("PlaceHolder");
     es::RegisterComponent<Player, OvBehaviour>("Player");
     es::RegisterComponent<PlayerCharacter, Character>("PlayerCharacter");
