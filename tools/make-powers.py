@@ -160,6 +160,24 @@ TORNADO = {"name": "Tornado", "components": [
             ALPHA]}]}
 
 
+# The metal wall: steel shards streaming forward from a line across the character. The bonus turns
+# the wall 90 degrees about the world's right axis, so the shape's +y (the edge's direction of
+# travel) points along world forward and its -z is world up. Each shard dies at its first touch.
+METAL_WALL = {"name": "MetalWall", "components": [
+    particles(startLifetime={"min": 1.3, "max": 1.7}, startSpeed={"min": 8.5, "max": 10},
+              startSize={"min": 0.35, "max": 0.6}, startColor="#c9d2dc", maxParticles=400,
+              emission={"enabled": True, "rateOverTime": 120},
+              shape={"enabled": True, "shapeType": "Edge", "radius": 3, "position": [0, 0, -1.1],
+                     "randomDirectionAmount": 0.04},
+              colorOverLifetime=fade([1, 1, 1, 1], [0.75, 0.8, 0.9, 0.3]),
+              sizeOverLifetime=size_curve(0.8, 1.1),
+              collision={"enabled": True, "collidesWith": ["Default", "Enemy", "Decors"], "bounce": 0,
+                         "dampen": 1, "lifetimeLoss": 1, "radiusScale": 0.8, "sendCollisionMessages": True,
+                         "collidesWithTriggers": True}),
+    ALPHA,
+    {"type": "MetalWall"}]}
+
+
 # ---- sources ---------------------------------------------------------------------------------------
 
 def marker(colour):
@@ -260,6 +278,7 @@ def main():
         write(f"Powers/LightingBall{level}.prefab.json", lighting_ball(level))
         write(f"Powers/LightingStrike{level}.prefab.json", lighting_strike(level))
     write("Powers/Tornado.prefab.json", TORNADO)
+    write("Powers/MetalWall.prefab.json", METAL_WALL)
     for path, data in list(SOURCES.items()) + list(FX.items()):
         write(path + ".prefab.json", data)
 

@@ -167,8 +167,16 @@ def pause():
     save(img, "Pause")
 
 
+def ring():
+    # The ground markers' outline and the pet's ring: white, tinted by the renderer or image colour.
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    circle(d, 0.5, 0.5, 0.46, outline=(255, 255, 255, 255), width=0.07)
+    save(img, "Ring")
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for make in (fire, water, rock, thunder, lock, round_button, panel, joystick_base, joystick_knob, gear,
-                 arrow_back, arrow_up, heart, pause):
+                 arrow_back, arrow_up, heart, pause, ring):
         make()

@@ -9,11 +9,14 @@
 #include "game/characters/CharacterController.h"
 #include "game/characters/CloneCharacter.h"
 #include "game/characters/Enemy.h"
+#include "game/characters/MetalWall.h"
+#include "game/characters/Pet.h"
 #include "game/characters/PlaceHolder.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCharacter.h"
 #include "game/characters/Ragdoll.h"
 #include "game/characters/UiJoystick.h"
+#include "game/powers/AProjectile.h"
 
 namespace Orvel {
 
@@ -26,6 +29,8 @@ void RegisterCharactersTypes() {
     es::RegisterComponent<CharacterController, ACharacterController>("CharacterController");
     es::RegisterComponent<CloneCharacter, OvBehaviour>("CloneCharacter");
     es::RegisterComponent<Enemy, Character>("Enemy");
+    es::RegisterComponent<MetalWall, AProjectile>("MetalWall");
+    es::RegisterComponent<Pet, OvBehaviour>("Pet");
     es::RegisterComponent<PlaceHolder, OvBehaviour>("PlaceHolder");
     es::RegisterComponent<Player, OvBehaviour>("Player");
     es::RegisterComponent<PlayerCharacter, Character>("PlayerCharacter");

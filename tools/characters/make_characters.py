@@ -35,6 +35,11 @@ MATERIALS = {
     "Materials/EnemyBody": material([0.36, 0.12, 0.42, 1]),
     "Materials/EnemyArmour": material([0.16, 0.15, 0.18, 1]),
     "Materials/EnemyEyes": material([0.2, 0.0, 0.0, 1], emission=[1.0, 0.15, 0.05, 1]),
+    # The pet: a small ember fox, orange with a cream belly and a glowing tail tip.
+    "Materials/PetFur": material([0.95, 0.45, 0.12, 1]),
+    "Materials/PetBelly": material([1.0, 0.9, 0.72, 1]),
+    "Materials/PetDark": material([0.12, 0.08, 0.07, 1]),
+    "Materials/PetEmber": material([1.0, 0.6, 0.15, 1], emission=[1.0, 0.45, 0.05, 1]),
 }
 
 
@@ -373,6 +378,109 @@ CONTROLLER = {
 }
 
 
+# The pet: a four-legged ember fox about knee high. Bones: Body (with Head and Tail) and four legs;
+# its clips are Pet* below, its controller PetController with the triggers Idle, Run and Roll.
+PB, PH, PT = "Body", "Body/Head", "Body/Tail"
+PFL, PFR, PBL, PBR = "Body/LegFL", "Body/LegFR", "Body/LegBL", "Body/LegBR"
+
+
+def pet_leg(name, x, z):
+    return {"name": name, "position": [x, -0.12, z],
+            "children": [part("Leg", "Capsule", "Materials/PetFur", [0, -0.12, 0], [0.1, 0.14, 0.1]),
+                         part("Paw", "Sphere", "Materials/PetDark", [0, -0.25, 0.02], [0.11, 0.07, 0.13])]}
+
+
+PET = {
+    "name": "Pet", "layer": "Player",
+    "components": [
+        {"type": "Rigidbody", "mass": 1, "constraints": FREEZE_ROTATION, "drag": 0},
+        {"type": "SphereCollider", "center": [0, 0.3, 0], "radius": 0.3},
+        {"type": "Pet", "_speed": 5, "_fireRate": 1, "_fireBall": {"asset": "Powers/FireBall"},
+         "_circle": {"ref": "Ring/Circle"}},
+    ],
+    "children": [
+        {"name": "Model", "components": [{"type": "Animator", "controller": ANIMS + "PetController"}],
+         "children": [
+             {"name": "Body", "position": [0, 0.42, 0], "children": [
+                 part("Trunk", "Sphere", "Materials/PetFur", [0, 0, 0], [0.36, 0.3, 0.56]),
+                 part("Belly", "Sphere", "Materials/PetBelly", [0, -0.06, 0.02], [0.28, 0.2, 0.44]),
+                 {"name": "Head", "position": [0, 0.16, 0.28], "children": [
+                     part("Skull", "Sphere", "Materials/PetFur", [0, 0.04, 0.04], [0.3, 0.27, 0.28]),
+                     part("Snout", "Cone", "Materials/PetBelly", [0, -0.01, 0.2], [0.13, 0.16, 0.13], [90, 0, 0]),
+                     part("Nose", "Sphere", "Materials/PetDark", [0, 0.0, 0.29], [0.05, 0.04, 0.04]),
+                     part("EyeL", "Sphere", "Materials/PetDark", [-0.07, 0.08, 0.15], [0.05, 0.06, 0.03]),
+                     part("EyeR", "Sphere", "Materials/PetDark", [0.07, 0.08, 0.15], [0.05, 0.06, 0.03]),
+                     part("EarL", "Cone", "Materials/PetFur", [-0.09, 0.22, 0.0], [0.1, 0.16, 0.06], [0, 0, 12]),
+                     part("EarR", "Cone", "Materials/PetFur", [0.09, 0.22, 0.0], [0.1, 0.16, 0.06], [0, 0, -12])]},
+                 {"name": "Tail", "position": [0, 0.06, -0.26], "rotation": [-35, 0, 0], "children": [
+                     part("Brush", "Capsule", "Materials/PetFur", [0, 0, -0.16], [0.13, 0.18, 0.13], [90, 0, 0]),
+                     part("Tip", "Sphere", "Materials/PetEmber", [0, 0, -0.34], [0.12, 0.12, 0.12])]},
+                 pet_leg("LegFL", -0.1, 0.16), pet_leg("LegFR", 0.1, 0.16),
+                 pet_leg("LegBL", -0.1, -0.16), pet_leg("LegBR", 0.1, -0.16),
+             ]},
+         ]},
+        # The ring on the ground around the pet: yellow while the player is close, white otherwise.
+        {"name": "Ring", "position": [0, 0.03, 0], "rotation": [90, 0, 0], "scale": [0.01, 0.01, 0.01],
+         "components": [{"type": "Canvas", "renderMode": "WorldSpace"},
+                        {"type": "RectTransform", "sizeDelta": [140, 140]}],
+         "children": [{"name": "Circle", "components": [
+             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+             {"type": "Image", "sprite": "Sprites/Ring", "color": [1, 1, 1, 1], "raycastTarget": False}]}]},
+    ],
+}
+
+
+def pet_gait(length, amplitude):
+    return [swing(PFL, 0, amplitude, length, 0.0), swing(PBR, 0, amplitude, length, 0.0),
+            swing(PFR, 0, amplitude, length, 0.5), swing(PBL, 0, amplitude, length, 0.5)]
+
+
+PET_RUN = 0.4
+PET_CLIPS = {
+    # Breathing, a slow tail wag and a look around.
+    "PetIdle": clip(1.6, True, [
+        pos(PB, [[0, 0, 0.42, 0], [0.8, 0, 0.44, 0], [1.6, 0, 0.42, 0]]),
+        rot(PT, [[0, -35, -20, 0], [0.8, -35, 20, 0], [1.6, -35, -20, 0]]),
+        rot(PH, [[0, 0, 0, 0], [0.8, -4, 10, 0], [1.6, 0, 0, 0]]),
+    ]),
+    # A quick trot: diagonal legs together, the body bobbing, the tail streaming behind.
+    "PetRun": clip(PET_RUN, True, pet_gait(PET_RUN, 38) + [
+        pos(PB, [[0, 0, 0.42, 0], [PET_RUN * 0.25, 0, 0.47, 0], [PET_RUN * 0.5, 0, 0.42, 0],
+                 [PET_RUN * 0.75, 0, 0.47, 0], [PET_RUN, 0, 0.42, 0]]),
+        rot(PB, [[0, 4, 0, 0], [PET_RUN, 4, 0, 0]]),
+        rot(PT, [[0, -15, -8, 0], [PET_RUN * 0.5, -15, 8, 0], [PET_RUN, -15, -8, 0]]),
+    ]),
+    # The shot: it curls up and rolls over forwards, a somersault that spits the fire ball.
+    "PetRoll": clip(0.8, False, [
+        rot(PB, [[0, 0, 0, 0], [0.2, 120, 0, 0], [0.4, 240, 0, 0], [0.6, 360, 0, 0], [0.8, 360, 0, 0]]),
+        pos(PB, [[0, 0, 0.42, 0], [0.3, 0, 0.75, 0], [0.6, 0, 0.42, 0], [0.8, 0, 0.42, 0]]),
+        rot(PFL, [[0, 0, 0, 0], [0.2, -70, 0, 0], [0.6, -70, 0, 0], [0.8, 0, 0, 0]]),
+        rot(PFR, [[0, 0, 0, 0], [0.2, -70, 0, 0], [0.6, -70, 0, 0], [0.8, 0, 0, 0]]),
+        rot(PBL, [[0, 0, 0, 0], [0.2, 70, 0, 0], [0.6, 70, 0, 0], [0.8, 0, 0, 0]]),
+        rot(PBR, [[0, 0, 0, 0], [0.2, 70, 0, 0], [0.6, 70, 0, 0], [0.8, 0, 0, 0]]),
+    ], interpolation="linear"),
+}
+
+PET_CONTROLLER = {
+    "parameters": [{"name": "Idle", "type": "trigger"}, {"name": "Run", "type": "trigger"},
+                   {"name": "Roll", "type": "trigger"}],
+    "defaultState": "Idle",
+    "states": [{"name": "Idle", "clip": ANIMS + "PetIdle"}, {"name": "Run", "clip": ANIMS + "PetRun"},
+               {"name": "Roll", "clip": ANIMS + "PetRoll"}],
+    "transitions": [
+        {"from": "Any State", "to": "Roll", "conditions": [cond("Roll", "If")], "duration": 0.05,
+         "canTransitionToSelf": False},
+        {"from": "Idle", "to": "Run", "conditions": [cond("Run", "If")], "duration": 0.1},
+        {"from": "Run", "to": "Idle", "conditions": [cond("Idle", "If")], "duration": 0.15},
+        # The roll always comes round before the pet stands again.
+        {"from": "Roll", "to": "Idle", "conditions": [cond("Idle", "If")], "hasExitTime": True, "exitTime": 0.95,
+         "duration": 0.1},
+        {"from": "Roll", "to": "Run", "conditions": [cond("Run", "If")], "hasExitTime": True, "exitTime": 0.95,
+         "duration": 0.1},
+    ],
+}
+
+
 def main():
     for path, data in MATERIALS.items():
         write(path + ".mat.json", data)
@@ -381,6 +489,10 @@ def main():
     write("Anims/Figure.controller.json", CONTROLLER)
     write("PlayerCharacter.prefab.json", PLAYER)
     write("Enemy.prefab.json", ENEMY)
+    for name, data in PET_CLIPS.items():
+        write("Anims/" + name + ".anim.json", data)
+    write("Anims/PetController.controller.json", PET_CONTROLLER)
+    write("Pet.prefab.json", PET)
 
 
 if __name__ == "__main__":
