@@ -1,6 +1,7 @@
 #include "game/levels/LevelsRegistration.h"
 
 #include "engine/core/TypeInfo.h"
+#include "game/levels/ActivableElement.h"
 #include "game/levels/Cam.h"
 #include "game/levels/Fade.h"
 #include "game/levels/KillZone.h"
@@ -12,6 +13,7 @@
 namespace Orvel {
 
 void RegisterLevelsTypes() {
+    es::RegisterComponent<ActivableElement, OvBehaviour>("ActivableElement");
     es::RegisterComponent<Cam, OvBehaviour>("Cam");
     es::RegisterComponent<Fade, OvBehaviour>("Fade");
     es::RegisterComponent<KillZone, OvBehaviour>("KillZone");

@@ -1,4 +1,7 @@
-// The small elements a level places: fades that clear loose objects away.
+// The small elements a level places: fades that clear loose objects away, gates and platforms
+// that buttons operate.
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
@@ -6,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/frame/Game.h"
+#include "game/levels/ActivableElement.h"
 #include "game/levels/Fade.h"
 #include "tests/game/frame/GameTest.h"
 
@@ -22,6 +26,16 @@ protected:
         WriteFile("Elements/Crate.prefab.json", R"({"name": "Crate", "components": [
             {"type": "Rigidbody"}, {"type": "BoxCollider"}, {"type": "Fade", "lifeTime": 2}],
             "children": [{"name": "Mesh", "components": [{"type": "MeshRenderer", "primitive": "Box"}]}]})");
+        WriteFile("Elements/Anims/Gate.controller.json", R"({
+            "parameters": [{"name": "Activate", "type": "trigger"}],
+            "states": [{"name": "Closed", "clip": "Elements/Anims/Closed"},
+                       {"name": "Open", "clip": "Elements/Anims/Open"}],
+            "transitions": [{"from": "Closed", "to": "Open", "duration": 0,
+                             "conditions": [{"parameter": "Activate", "mode": "If"}]}]})");
+        WriteFile("Elements/Anims/Closed.anim.json", R"({"length": 0.1, "loop": false, "tracks": [
+            {"path": "Door", "property": "position", "keys": [[0, 0, 0, 0], [0.1, 0, 0, 0]]}]})");
+        WriteFile("Elements/Anims/Open.anim.json", R"({"length": 0.5, "loop": false, "tracks": [
+            {"path": "Door", "property": "position", "keys": [[0, 0, 0, 0], [0.5, 0, 3, 0]]}]})");
         LoadScene();
         tw->Step(); // Home: the level is built
         trash = OvBehaviour::GAME->trash.Get();
@@ -83,6 +97,61 @@ TEST_F(LevelElementsTest, AFadeWaitsItsLifetimeThenFadesForOneSecondAndIsGone) {
         tw->StepSeconds(0.3f);
         EXPECT_FALSE(ref) << "gone one second after the fade began";
     }
+}
+
+// A platform on a moved parent slides in world space to its end marker, and back to where it stood
+// at its first frame on the second press; each press plays the gate sound.
+TEST_F(LevelElementsTest, AMovableElementOperatedTwiceGoesToItsEndAndBackToItsOrigin) {
+    es::GameObject* root = tw->Create("Lift");
+    root->transform()->position({10, 0, 0});
+    es::GameObject* platform = tw->Create("Platform", root->transform());
+    platform->transform()->localPosition({0, 1, 0});
+    es::GameObject* end = tw->Create("End");
+    end->transform()->position({10, 5, 4});
+    auto* element = root->AddComponent<ActivableElement>();
+    element->movable = true;
+    element->movableElement = platform->transform();
+    element->movableEndPos = end->transform();
+    element->movableTime = 2;
+    tw->Step();
+    const es::Vec3 origin{10, 1, 0};
+    end->transform()->position({10, 6, 4}); // the marker is read when the element opens
+
+    element->Activate();
+    EXPECT_TRUE(element->activated());
+    tw->StepSeconds(1);
+    es::Vec3 mid = platform->transform()->position();
+    EXPECT_GT(mid.y, 1 + 2.5f) << "out-quad: past the middle at half time";
+    EXPECT_LT(mid.y, 6 - 0.1f);
+    tw->StepSeconds(1.1f);
+    EXPECT_LT(glm::distance(platform->transform()->position(), es::Vec3{10, 6, 4}), 1e-4f);
+
+    element->Activate();
+    EXPECT_FALSE(element->activated());
+    tw->StepSeconds(2.1f);
+    EXPECT_LT(glm::distance(platform->transform()->position(), origin), 1e-4f);
+    EXPECT_EQ(Plays("GatesOpenFuturist"), 2);
+}
+
+// An animated gate leaves its own transform alone and plays its "Activate" trigger, whose clip opens
+// the door, with the same sound.
+TEST_F(LevelElementsTest, AnAnimatedElementFiresItsActivateTrigger) {
+    es::GameObject* gate = tw->Create("Gate");
+    es::GameObject* door = tw->Create("Door", gate->transform());
+    auto* animator = gate->AddComponent<es::Animator>();
+    animator->controller = es::Resources::Load<es::AnimatorController>("Elements/Anims/Gate");
+    ASSERT_NE(animator->controller, nullptr);
+    auto* element = gate->AddComponent<ActivableElement>();
+    tw->Step();
+    EXPECT_TRUE(animator->IsInState("Closed"));
+
+    element->Activate();
+    tw->Step();
+    EXPECT_TRUE(animator->IsInState("Open"));
+    tw->StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(door->transform()->localPosition().y, 3) << "the door is raised by the clip";
+    EXPECT_EQ(gate->transform()->position(), es::Vec3(0));
+    EXPECT_EQ(Plays("GatesOpenFuturist"), 1);
 }
 
 } // namespace
