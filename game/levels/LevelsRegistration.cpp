@@ -7,6 +7,7 @@
 #include "game/levels/KillZone.h"
 #include "game/levels/Map.h"
 #include "game/levels/SampleMapStep.h"
+#include "game/levels/Spawner.h"
 #include "game/levels/Step.h"
 #include "game/levels/StepSystem.h"
 
@@ -20,6 +21,7 @@ void RegisterLevelsTypes() {
     es::RegisterStruct<PowerMap>("PowerMap");
     es::RegisterComponent<Map, OvBehaviour>("Map");
     es::RegisterComponent<SampleMapStep, Map>("SampleMapStep");
+    es::RegisterComponent<Spawner, OvBehaviour>("Spawner");
     es::RegisterComponent<Step, OvBehaviour>("Step");
     es::RegisterComponent<StepSystem, OvBehaviour>("StepSystem");
 }

@@ -1,4 +1,4 @@
-// The small elements a level places: fades that clear loose objects away, gates and platforms
+// The small elements a level places: spawners, fades that clear loose objects away, gates and platforms
 // that buttons operate.
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -11,6 +11,7 @@
 #include "game/frame/Game.h"
 #include "game/levels/ActivableElement.h"
 #include "game/levels/Fade.h"
+#include "game/levels/Spawner.h"
 #include "tests/game/frame/GameTest.h"
 
 #include <string>
@@ -152,6 +153,48 @@ TEST_F(LevelElementsTest, AnAnimatedElementFiresItsActivateTrigger) {
     EXPECT_FLOAT_EQ(door->transform()->localPosition().y, 3) << "the door is raised by the clip";
     EXPECT_EQ(gate->transform()->position(), es::Vec3(0));
     EXPECT_EQ(Plays("GatesOpenFuturist"), 1);
+}
+
+// A spawner sends a copy at its first frame and one every three seconds, at its spawn point and
+// under the trash; each copy fades from 15 s after it appeared and is gone a second later.
+TEST_F(LevelElementsTest, ASpawnerSendsACopyEveryThreeSecondsThatFadesAfterFifteen) {
+    WriteFile("Elements/Rock.prefab.json", R"({"name": "Rock", "components": [
+        {"type": "Rigidbody", "isKinematic": true}, {"type": "SphereCollider"}],
+        "children": [{"name": "Mesh", "components": [{"type": "MeshRenderer", "primitive": "Sphere"}]}]})");
+    es::GameObject* point = tw->Create("SpawnPoint");
+    point->transform()->position({2, 8, -1});
+    point->transform()->rotation(es::Q::Euler({0, 90, 0}));
+    auto* spawner = tw->Create("Spawner")->AddComponent<Spawner>();
+    spawner->spawnPrefab = es::Resources::LoadPrefab<es::GameObject>("Elements/Rock");
+    spawner->tSpawn = point->transform();
+
+    auto copies = [&] { return trash->childCount(); };
+    tw->Step();
+    ASSERT_EQ(copies(), 1) << "the first copy comes at the first frame";
+    es::Transform* first = trash->GetChild(0);
+    EXPECT_LT(glm::distance(first->position(), es::Vec3{2, 8, -1}), 1e-4f);
+    EXPECT_LT(glm::distance(first->forward(), es::Vec3{1, 0, 0}), 1e-4f);
+    ASSERT_NE(first->GetComponent<Fade>(), nullptr);
+    EXPECT_FLOAT_EQ(first->GetComponent<Fade>()->lifeTime, 15);
+
+    tw->StepSeconds(2.9f);
+    EXPECT_EQ(copies(), 1);
+    tw->StepSeconds(0.2f);
+    EXPECT_EQ(copies(), 2) << "the second at about 3 s";
+    tw->StepSeconds(2.8f);
+    EXPECT_EQ(copies(), 2);
+    tw->StepSeconds(0.2f);
+    EXPECT_EQ(copies(), 3) << "the third at about 6 s";
+
+    es::Ref<es::Transform> oldest(first);
+    tw->StepSeconds(15 - 6.1f - 0.1f); // just before 15 s
+    ASSERT_TRUE(oldest);
+    EXPECT_TRUE(oldest->GetComponent<es::Collider>()->enabled());
+    tw->StepSeconds(0.5f);
+    ASSERT_TRUE(oldest);
+    EXPECT_FALSE(oldest->GetComponent<es::Collider>()->enabled()) << "fading from 15 s";
+    tw->StepSeconds(0.8f);
+    EXPECT_FALSE(oldest) << "gone a second later";
 }
 
 } // namespace
