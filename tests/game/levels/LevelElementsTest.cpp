@@ -1,5 +1,5 @@
-// The small elements a level places: spawners, fades that clear loose objects away, gates and platforms
-// that buttons operate.
+// The small elements a level places: spawners, kill zones, fades that clear loose objects away, gates and
+// platforms that buttons operate.
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/Instantiate.h"
@@ -8,9 +8,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/characters/Character.h"
 #include "game/frame/Game.h"
 #include "game/levels/ActivableElement.h"
 #include "game/levels/Fade.h"
+#include "game/levels/KillZone.h"
 #include "game/levels/Spawner.h"
 #include "tests/game/frame/GameTest.h"
 
@@ -24,6 +26,9 @@ class LevelElementsTest : public test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        for (const char* folder : {"Characters", "Powers", "Fx"})
+            std::filesystem::copy(std::filesystem::path(ES_RESOURCES_DIR) / folder, resources / folder,
+                                  std::filesystem::copy_options::recursive);
         WriteFile("Elements/Crate.prefab.json", R"({"name": "Crate", "components": [
             {"type": "Rigidbody"}, {"type": "BoxCollider"}, {"type": "Fade", "lifeTime": 2}],
             "children": [{"name": "Mesh", "components": [{"type": "MeshRenderer", "primitive": "Box"}]}]})");
@@ -195,6 +200,47 @@ TEST_F(LevelElementsTest, ASpawnerSendsACopyEveryThreeSecondsThatFadesAfterFifte
     EXPECT_FALSE(oldest->GetComponent<es::Collider>()->enabled()) << "fading from 15 s";
     tw->StepSeconds(0.8f);
     EXPECT_FALSE(oldest) << "gone a second later";
+}
+
+// Enemies and the player dropped onto a solid kill zone or into a trigger one die at once, however
+// many hit points they have; a crate without a figure on it falls in untouched.
+TEST_F(LevelElementsTest, AKillZoneKillsAnyFigureThatTouchesItAndIgnoresOtherObjects) {
+    float x = 0;
+    for (bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger ? "trigger zone" : "solid zone");
+        OvBehaviour::GAME->state(Game::States::Playing);
+        es::GameObject* zone = tw->Create("KillZone");
+        zone->transform()->position({x, 0, 0});
+        auto* box = zone->AddComponent<es::BoxCollider>();
+        box->size({12, 1, 4});
+        box->isTrigger(trigger);
+        zone->AddComponent<KillZone>();
+
+        auto figure = [&](const char* path, float dx) {
+            es::GameObject* go = es::Instantiate(es::Resources::LoadPrefab<es::GameObject>(path),
+                                                 es::Vec3{x + dx, 2, 0}, es::Q::identity, trash);
+            Character* c = go->GetComponent<Character>();
+            c->hps = 50;
+            return c;
+        };
+        Character* enemy = figure("Characters/Enemy", -4);
+        Character* hero = figure("Characters/PlayerCharacter", 0);
+        es::GameObject* crate = Crate();
+        crate->transform()->position({x + 4, 2, 0});
+        es::Ref<es::GameObject> crateRef(crate);
+
+        tw->StepSeconds(1.5f);
+        EXPECT_TRUE(enemy->IsDead());
+        EXPECT_TRUE(hero->IsDead());
+        EXPECT_EQ(OvBehaviour::GAME->state(), Game::States::Lose) << "the player's death loses the level";
+        ASSERT_TRUE(crateRef);
+        EXPECT_TRUE(crate->GetComponent<es::Collider>()->enabled());
+        EXPECT_FALSE(crate->GetComponent<es::Rigidbody>()->isKinematic());
+        OvBehaviour::GAME->state(Game::States::Home);
+        tw->Step();
+        x += 40;
+    }
+    EXPECT_FALSE(tw->LogContains("(KillZone)' failed")) << "an object without a figure is passed over";
 }
 
 } // namespace
