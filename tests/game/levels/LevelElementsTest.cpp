@@ -1,7 +1,6 @@
 // The small elements a level places: spawners, kill zones, fades that clear loose objects away, gates and
 // platforms that buttons operate.
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
@@ -26,22 +25,12 @@ class LevelElementsTest : public test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        for (const char* folder : {"Characters", "Powers", "Fx"})
+        for (const char* folder : {"Characters", "Powers", "Fx", "Elements"})
             std::filesystem::copy(std::filesystem::path(ES_RESOURCES_DIR) / folder, resources / folder,
                                   std::filesystem::copy_options::recursive);
-        WriteFile("Elements/Crate.prefab.json", R"({"name": "Crate", "components": [
+        WriteFile("Fixtures/FadingCrate.prefab.json", R"({"name": "Crate", "components": [
             {"type": "Rigidbody"}, {"type": "BoxCollider"}, {"type": "Fade", "lifeTime": 2}],
             "children": [{"name": "Mesh", "components": [{"type": "MeshRenderer", "primitive": "Box"}]}]})");
-        WriteFile("Elements/Anims/Gate.controller.json", R"({
-            "parameters": [{"name": "Activate", "type": "trigger"}],
-            "states": [{"name": "Closed", "clip": "Elements/Anims/Closed"},
-                       {"name": "Open", "clip": "Elements/Anims/Open"}],
-            "transitions": [{"from": "Closed", "to": "Open", "duration": 0,
-                             "conditions": [{"parameter": "Activate", "mode": "If"}]}]})");
-        WriteFile("Elements/Anims/Closed.anim.json", R"({"length": 0.1, "loop": false, "tracks": [
-            {"path": "Door", "property": "position", "keys": [[0, 0, 0, 0], [0.1, 0, 0, 0]]}]})");
-        WriteFile("Elements/Anims/Open.anim.json", R"({"length": 0.5, "loop": false, "tracks": [
-            {"path": "Door", "property": "position", "keys": [[0, 0, 0, 0], [0.5, 0, 3, 0]]}]})");
         LoadScene();
         tw->Step(); // Home: the level is built
         trash = OvBehaviour::GAME->trash.Get();
@@ -74,7 +63,7 @@ TEST_F(LevelElementsTest, AFadeWaitsItsLifetimeThenFadesForOneSecondAndIsGone) {
         SCOPED_TRACE(k.how);
         es::GameObject* go = nullptr;
         if (std::string(k.how) == "template") {
-            go = es::Instantiate(es::Resources::LoadPrefab<es::GameObject>("Elements/Crate"), trash);
+            go = es::Instantiate(es::Resources::LoadPrefab<es::GameObject>("Fixtures/FadingCrate"), trash);
         } else {
             go = Crate();
             go->AddComponent<Fade>()->lifeTime = k.lifeTime;
@@ -139,38 +128,59 @@ TEST_F(LevelElementsTest, AMovableElementOperatedTwiceGoesToItsEndAndBackToItsOr
     EXPECT_EQ(Plays("GatesOpenFuturist"), 2);
 }
 
-// An animated gate leaves its own transform alone and plays its "Activate" trigger, whose clip opens
-// the door, with the same sound.
-TEST_F(LevelElementsTest, AnAnimatedElementFiresItsActivateTrigger) {
-    es::GameObject* gate = tw->Create("Gate");
-    es::GameObject* door = tw->Create("Door", gate->transform());
-    auto* animator = gate->AddComponent<es::Animator>();
-    animator->controller = es::Resources::Load<es::AnimatorController>("Elements/Anims/Gate");
-    ASSERT_NE(animator->controller, nullptr);
-    auto* element = gate->AddComponent<ActivableElement>();
-    tw->Step();
+// The shipped gate is animated: its "Activate" trigger raises the door, collider and all, so the way
+// through opens; the gate itself stays put and the gate sound plays.
+TEST_F(LevelElementsTest, TheGateOpensOnItsActivateTrigger) {
+    es::GameObject* gate = es::Instantiate(es::Resources::LoadPrefab<es::GameObject>("Elements/Gate"),
+                                           es::Vec3{0, 0, 5}, es::Q::identity);
+    auto* element = gate->GetComponent<ActivableElement>();
+    ASSERT_NE(element, nullptr);
+    ASSERT_FALSE(element->movable);
+    auto* animator = gate->GetComponent<es::Animator>();
+    es::Collider* door = gate->transform()->Find("Door")->GetComponent<es::Collider>();
+    tw->StepSeconds(1);
     EXPECT_TRUE(animator->IsInState("Closed"));
+    EXPECT_LT(door->bounds().min().y, 0.5f) << "closed, the door stands on the ground";
 
     element->Activate();
     tw->Step();
     EXPECT_TRUE(animator->IsInState("Open"));
-    tw->StepSeconds(0.6f);
-    EXPECT_FLOAT_EQ(door->transform()->localPosition().y, 3) << "the door is raised by the clip";
-    EXPECT_EQ(gate->transform()->position(), es::Vec3(0));
+    tw->StepSeconds(1.5f);
+    EXPECT_GT(door->bounds().min().y, 2.5f) << "open, a figure walks under the door";
+    EXPECT_EQ(gate->transform()->position(), es::Vec3(0, 0, 5));
     EXPECT_EQ(Plays("GatesOpenFuturist"), 1);
+}
+
+// The shipped platform carries itself to its end marker and back.
+TEST_F(LevelElementsTest, TheMovingPlatformTravelsToItsMarkerAndBack) {
+    es::GameObject* root =
+        es::Instantiate(es::Resources::LoadPrefab<es::GameObject>("Elements/MovingPlatform"),
+                        es::Vec3{3, 0, 0}, es::Q::identity);
+    auto* element = root->GetComponent<ActivableElement>();
+    ASSERT_TRUE(element->movable);
+    es::Transform* platform = root->transform()->Find("Platform");
+    es::Vec3 origin = platform->position(), end = root->transform()->Find("EndPos")->position();
+    ASSERT_GT(glm::distance(origin, end), 1);
+    tw->Step();
+    element->Activate();
+    tw->StepSeconds(element->movableTime + 0.1f);
+    EXPECT_LT(glm::distance(platform->position(), end), 1e-3f);
+    element->Activate();
+    tw->StepSeconds(element->movableTime + 0.1f);
+    EXPECT_LT(glm::distance(platform->position(), origin), 1e-3f);
 }
 
 // A spawner sends a copy at its first frame and one every three seconds, at its spawn point and
 // under the trash; each copy fades from 15 s after it appeared and is gone a second later.
 TEST_F(LevelElementsTest, ASpawnerSendsACopyEveryThreeSecondsThatFadesAfterFifteen) {
-    WriteFile("Elements/Rock.prefab.json", R"({"name": "Rock", "components": [
+    WriteFile("Fixtures/Rock.prefab.json", R"({"name": "Rock", "components": [
         {"type": "Rigidbody", "isKinematic": true}, {"type": "SphereCollider"}],
         "children": [{"name": "Mesh", "components": [{"type": "MeshRenderer", "primitive": "Sphere"}]}]})");
     es::GameObject* point = tw->Create("SpawnPoint");
     point->transform()->position({2, 8, -1});
     point->transform()->rotation(es::Q::Euler({0, 90, 0}));
     auto* spawner = tw->Create("Spawner")->AddComponent<Spawner>();
-    spawner->spawnPrefab = es::Resources::LoadPrefab<es::GameObject>("Elements/Rock");
+    spawner->spawnPrefab = es::Resources::LoadPrefab<es::GameObject>("Fixtures/Rock");
     spawner->tSpawn = point->transform();
 
     auto copies = [&] { return trash->childCount(); };
@@ -241,6 +251,21 @@ TEST_F(LevelElementsTest, AKillZoneKillsAnyFigureThatTouchesItAndIgnoresOtherObj
         x += 40;
     }
     EXPECT_FALSE(tw->LogContains("(KillZone)' failed")) << "an object without a figure is passed over";
+}
+
+// The shipped spawner drops crates onto the edge of its ledge: they tumble down the step to the
+// ground in front of it.
+TEST_F(LevelElementsTest, TheCrateSpawnerSendsCratesThatTumbleDownItsStep) {
+    es::GameObject* ground = tw->Create("Ground");
+    ground->transform()->position({0, -0.5f, 0});
+    ground->AddComponent<es::BoxCollider>()->size({30, 1, 30});
+    es::Instantiate(es::Resources::LoadPrefab<es::GameObject>("Elements/CrateSpawner"), es::Vec3{0},
+                    es::Q::identity);
+    tw->StepSeconds(2.5f);
+    ASSERT_EQ(trash->childCount(), 1);
+    es::Transform* crate = trash->GetChild(0);
+    EXPECT_LT(crate->position().y, 1) << "below the top of the 1.2 high ledge";
+    EXPECT_GT(crate->position().z, 1.5f) << "in front of it";
 }
 
 } // namespace
