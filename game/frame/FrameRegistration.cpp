@@ -2,6 +2,8 @@
 
 #include "engine/core/TypeInfo.h"
 #include "game/frame/ADataManager.h"
+#include "game/frame/AMap.h"
+#include "game/frame/AMenuHome.h"
 #include "game/frame/AResourcesManager.h"
 #include "game/frame/DataManager.h"
 #include "game/frame/FacticeGame.h"
@@ -17,6 +19,9 @@ namespace Orvel {
 
 void RegisterFrameTypes() {
     es::RegisterComponent<ADataManager, OvBehaviour>("ADataManager");
+    es::RegisterComponent<AMap, OvBehaviour>("AMap");
+    es::RegisterComponent<AMenu, OvBehaviour>("AMenu");
+    es::RegisterComponent<AMenuHome, AMenu>("AMenuHome");
     es::RegisterComponent<AResourcesManager, OvBehaviour>("AResourcesManager");
     es::RegisterComponent<DataManager, ADataManager>("DataManager");
     es::RegisterComponent<FacticeGame, OvBehaviour>("FacticeGame");

@@ -6,16 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/frame/ACam.h"
+#include "game/frame/AMap.h"
+#include "game/frame/AMenuHome.h"
 #include "game/frame/APlayer.h"
 #include "game/frame/DataManager.h"
 #include "game/frame/PowerType.h"
 #include "game/frame/ResourcesManager.h"
-#include "game/levels/Map.h"
-#include "game/menus/MenuGame.h"
-#include "game/menus/MenuHome.h"
-#include "game/menus/MenuLose.h"
-#include "game/menus/MenuUpgrade.h"
-#include "game/menus/MenuWin.h"
+#include "game/frame/TypedRefCodec.h"
 #include "game/services/OvManager.h"
 #include "game/services/SoundManager.h"
 
@@ -46,14 +43,14 @@ void Game::EnterState(States value) {
     switch (value) {
     case States::Home:
         HideAllMenus();
-        menuHome->Display();
+        menuHome.Base()->Display();
         Reset();
         Bonuses();
         break;
     case States::Playing:
         OVMANAGER->OnGameStarted(DATAMANAGER->GetLevel());
         HideAllMenus();
-        menuGame->Display();
+        menuGame.Base()->Display();
         break;
     case States::Lose:
         PauseAllSoundsLoop();
@@ -61,7 +58,7 @@ void Game::EnterState(States value) {
         OVMANAGER->OnGameFinished(false, 0);
         HideAllMenus();
         InvokeCallback(
-            1, [this] { menuLose->Display(); }, false);
+            1, [this] { menuLose.Base()->Display(); }, false);
         break;
     case States::Win:
         PauseAllSoundsLoop();
@@ -70,7 +67,7 @@ void Game::EnterState(States value) {
         OVMANAGER->OnGameFinished(true, 0);
         DATAMANAGER->NextLevel();
         HideAllMenus();
-        menuWin->Display();
+        menuWin.Base()->Display();
         break;
     default:
         break;
@@ -82,12 +79,13 @@ void Game::Reset() {
     es::GameObject* trashObject = game.trash->gameObject();
     for (auto& child : trashObject->Children())
         es::Destroy(child.get());
-    if (_map) es::Destroy(_map->gameObject());
+    if (_map) es::Destroy(_map.Base()->gameObject());
     _map = nullptr;
 
-    Map* pfMap = RESOURCESMANAGER->GetMap();
+    AMap* pfMap = RESOURCESMANAGER->GetMap().Base().Get();
     if (pfMap) {
-        _map = es::Instantiate(pfMap, gameObject()->transform());
+        // The instance of a Map template is a Map.
+        _map = TypedRef<Map, AMap>::Trusted(es::Instantiate(pfMap, gameObject()->transform()));
     } else {
         // Missing or broken content (its content error is logged where it was loaded): the home
         // screen still comes up, with no level to play.
@@ -107,32 +105,26 @@ void Game::PauseAllSoundsLoop() {
 }
 
 void Game::HideAllMenus() {
-    menuHome->Hide();
-    menuGame->Hide();
-    menuLose->Hide();
-    menuWin->Hide();
+    menuHome.Base()->Hide();
+    menuGame.Base()->Hide();
+    menuLose.Base()->Hide();
+    menuWin.Base()->Hide();
     // The upgrade screens lie over the home screen; nothing else is played under them.
-    if (menuUpgrade) menuUpgrade->Hide();
-    if (menuUpgradeBis) menuUpgradeBis->Hide();
+    if (menuUpgrade) menuUpgrade.Base()->Hide();
+    if (menuUpgradeBis) menuUpgradeBis.Base()->Hide();
 }
 
 void Game::Bonuses() {
     if (DATAMANAGER->GetLevel() == 1)
-        menuHome->bonusMenu->Hide();
+        menuHome.Base()->BonusPanel()->Hide();
     else
-        menuHome->bonusMenu->Display();
+        menuHome.Base()->BonusPanel()->Display();
 }
 
 void Game::Start() {
-    _map = GetComponentInChildren<Map>(false);
+    _map = TypedRef<Map, AMap>::Adopt(GetComponentInChildren<AMap>(false));
     PLAYER->TakeSceneCharacter();
     GAME->state(States::Home);
 }
 
-} // namespace Orvel
-
-namespace Orvel {
-void Game::map(Map* value) {
-    _map = value;
-}
 } // namespace Orvel

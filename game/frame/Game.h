@@ -9,11 +9,15 @@
 #include "engine/core/Transform.h"
 #include "game/frame/FxManager.h"
 #include "game/frame/OvBehaviour.h"
+#include "game/frame/TypedRef.h"
 
 #include <cstdint>
 
 namespace Orvel {
 
+class AMap;
+class AMenu;
+class AMenuHome;
 class Map;
 class MenuGame;
 class MenuHome;
@@ -28,12 +32,15 @@ public:
     // Raised with the new state on every change, before its entry actions.
     es::Event<States> onStateChange;
 
-    es::Ref<MenuHome> menuHome;
-    es::Ref<MenuGame> menuGame;
-    es::Ref<MenuLose> menuLose;
-    es::Ref<MenuWin> menuWin;
-    es::Ref<MenuUpgrade> menuUpgrade; // the two upgrade screens are opened from home, hidden on every change
-    es::Ref<MenuUpgrade> menuUpgradeBis;
+    // The screens, read as their own classes by the code that includes their headers; the play
+    // cycle itself shows and hides them through their frame bases.
+    TypedRef<MenuHome, AMenuHome> menuHome;
+    TypedRef<MenuGame, AMenu> menuGame;
+    TypedRef<MenuLose, AMenu> menuLose;
+    TypedRef<MenuWin, AMenu> menuWin;
+    TypedRef<MenuUpgrade, AMenu>
+        menuUpgrade; // the two upgrade screens are opened from home, hidden on every change
+    TypedRef<MenuUpgrade, AMenu> menuUpgradeBis;
     es::Ref<es::Transform> trash; // emptied on every return home
     es::Ref<FxManager> fxManager;
 
@@ -41,8 +48,9 @@ public:
     // Writing the current state again does nothing (no event, no entry actions); Win and Lose are
     // entered only from Playing, so a level ends once.
     void state(States value);
-    Map* map() const { return _map.Get(); }
-    void map(Map* value);
+    // The level in play, read as a Map (levels/Map.h); empty when there is none.
+    TypedRef<Map, AMap> map() const { return _map; }
+    void map(TypedRef<Map, AMap> value) { _map = value; }
 
     // Feature switches: fixed variants of the game.
     bool AbNewBonuses() const { return true; }
@@ -70,7 +78,7 @@ private:
     void EnterState(States value);
 
     States _state = States::None;
-    es::Ref<Map> _map;
+    TypedRef<Map, AMap> _map;
 };
 
 } // namespace Orvel

@@ -3,9 +3,9 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/characters/PlayerCharacter.h"
+#include "game/frame/AMap.h"
 #include "game/frame/DataManager.h"
-#include "game/levels/Map.h"
+#include "game/frame/TypedRefCodec.h"
 
 #include <algorithm>
 
@@ -21,22 +21,18 @@ void ResourcesManager::Reflect(es::Reflector<ResourcesManager>& r) {
 
 void ResourcesManager::Awake() {
     AResourcesManager::Awake();
-    _maps.assign(static_cast<size_t>(std::max(numberNewMaps, 0)), es::Ref<Map>());
+    _maps.assign(static_cast<size_t>(std::max(numberNewMaps, 0)), TypedRef<Map, AMap>());
 }
 
-void ResourcesManager::mapLast(Map* map) {
-    _mapLast = map;
-}
-
-Map* ResourcesManager::GetMap() {
-    if (_mapLast) return _mapLast.Get();
+TypedRef<Map, AMap> ResourcesManager::GetMap() {
+    if (_mapLast) return _mapLast;
     int n = DATAMANAGER->GetLevel() - 1;
     if (n >= numberNewMaps) n = es::Random::Range(ignoreFirstMapRandom, numberNewMaps);
     _mapLast = _GetMap(n);
-    return _mapLast.Get();
+    return _mapLast;
 }
 
-Map* ResourcesManager::_GetMap(int num) {
+TypedRef<Map, AMap> ResourcesManager::_GetMap(int num) {
     if (_maps.empty()) {
         es::Log::Error(gameObject()->Path() + ": ResourcesManager has no level templates (numberNewMaps is " +
                        std::to_string(numberNewMaps) + ")");
@@ -45,8 +41,10 @@ Map* ResourcesManager::_GetMap(int num) {
     // Levels beyond the catalogue wrap into it (the saved level is at least 1, so num >= 0).
     int count = static_cast<int>(_maps.size());
     int i = std::max(num, 0) % count;
-    if (!_maps[i]) _maps[i] = Load<Map>(std::string(PATH_NEWMAP) + "Map" + std::to_string(i));
-    return _maps[i].Get();
+    if (!_maps[i])
+        _maps[i] = TypedRef<Map, AMap>::On(
+            Load<es::GameObject>(std::string(PATH_NEWMAP) + "Map" + std::to_string(i)).Get());
+    return _maps[i];
 }
 
 } // namespace Orvel

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "game/frame/AResourcesManager.h"
+#include "game/frame/TypedRef.h"
 
 #include <vector>
 
 namespace Orvel {
 
+class AMap;
 class Map;
 class PlayerCharacter;
 
@@ -18,28 +20,29 @@ public:
     static constexpr const char* PATH_NEWMAP = "NewMaps/";
 
     // Scene settings.
-    es::Ref<PlayerCharacter> pfPlayerCharacter; // template the player instantiates on every reset
-    es::Ref<Map> forceMap;                      // not read at run time
-    int ignoreFirstMapRandom = 0;               // lowest template index the random choice may return
-    int numberMaps = 0;                         // templates under PATH_MAP; not read at run time
-    int numberNewMaps = 0;                      // templates under PATH_NEWMAP, numbered 0.. without gaps
+    TypedRef<PlayerCharacter, OvBehaviour>
+        pfPlayerCharacter;        // template the player instantiates on every reset
+    TypedRef<Map, AMap> forceMap; // not read at run time
+    int ignoreFirstMapRandom = 0; // lowest template index the random choice may return
+    int numberMaps = 0;           // templates under PATH_MAP; not read at run time
+    int numberNewMaps = 0;        // templates under PATH_NEWMAP, numbered 0.. without gaps
 
-    Map* mapLast() const { return _mapLast.Get(); }
-    void mapLast(Map* map);
+    TypedRef<Map, AMap> mapLast() const { return _mapLast; }
+    void mapLast(TypedRef<Map, AMap> map) { _mapLast = map; }
 
     void Awake() override;
 
     // The template of the current level: the last one handed out while it is set; otherwise
     // template (level - 1) for the numbered levels, then a random one from ignoreFirstMapRandom on.
-    Map* GetMap();
+    TypedRef<Map, AMap> GetMap();
 
     static void Reflect(es::Reflector<ResourcesManager>& r);
 
 private:
-    Map* _GetMap(int num);
+    TypedRef<Map, AMap> _GetMap(int num);
 
-    es::Ref<Map> _mapLast;
-    std::vector<es::Ref<Map>> _maps;
+    TypedRef<Map, AMap> _mapLast;
+    std::vector<TypedRef<Map, AMap>> _maps;
 };
 
 } // namespace Orvel

@@ -19,7 +19,7 @@ void RegisterLevelsTypes() {
     es::RegisterComponent<Fade, OvBehaviour>("Fade");
     es::RegisterComponent<KillZone, OvBehaviour>("KillZone");
     es::RegisterStruct<PowerMap>("PowerMap");
-    es::RegisterComponent<Map, OvBehaviour>("Map");
+    es::RegisterComponent<Map, AMap>("Map");
     es::RegisterComponent<SampleMapStep, Map>("SampleMapStep");
     es::RegisterComponent<Spawner, OvBehaviour>("Spawner");
     es::RegisterComponent<Step, OvBehaviour>("Step");

@@ -6,6 +6,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "game/frame/AMap.h"
 #include "game/frame/Game.h"
 #include "game/frame/OvBehaviour.h"
 #include "game/frame/PowerType.h"
@@ -27,7 +28,7 @@ struct PowerMap {
     static void Reflect(es::Reflector<PowerMap>& r);
 };
 
-class Map : public OvBehaviour {
+class Map : public AMap {
 public:
     es::Ref<es::Transform> tPowerSources;
     // Raised with the landing point when the player starts jumping to the next step.

@@ -3,7 +3,7 @@
 // come with the bonus module.
 #pragma once
 
-#include "game/menus/AMenu.h"
+#include "game/frame/AMenu.h"
 
 namespace Orvel {
 

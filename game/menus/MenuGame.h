@@ -5,7 +5,7 @@
 // buttons.
 #pragma once
 
-#include "game/menus/AMenu.h"
+#include "game/frame/AMenu.h"
 #include "game/frame/PowerType.h"
 
 #include "engine/core/Ref.h"

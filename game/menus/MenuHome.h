@@ -4,7 +4,7 @@
 // after every frame's work.
 #pragma once
 
-#include "game/menus/AMenu.h"
+#include "game/frame/AMenuHome.h"
 #include "game/menus/BonusMenu.h"
 
 #include "engine/core/Ref.h"
@@ -16,7 +16,7 @@ class Text;
 
 namespace Orvel {
 
-class MenuHome : public AMenu {
+class MenuHome : public AMenuHome {
 public:
     // Each button is optional: an unset one is simply not bound.
     es::Ref<es::ui::Button> bPlay;        // interstitial ad, then Playing
@@ -32,6 +32,8 @@ public:
     void OnDisable() override;
     void Update() override;
     void LateUpdate() override;
+
+    es::Ref<AMenu> BonusPanel() const override { return bonusMenu; }
 
     static void Reflect(es::Reflector<MenuHome>& r);
 };

@@ -2,7 +2,7 @@
 // the home screen rebuilds the same level.
 #pragma once
 
-#include "game/menus/AMenu.h"
+#include "game/frame/AMenu.h"
 
 #include "engine/core/Ref.h"
 

@@ -5,7 +5,7 @@
 // longer played (the in-game screen hides it with itself), giving the time scale back.
 #pragma once
 
-#include "game/menus/AMenu.h"
+#include "game/frame/AMenu.h"
 
 #include "engine/core/Ref.h"
 

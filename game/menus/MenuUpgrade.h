@@ -3,7 +3,7 @@
 // `content` container; the element rows with their level buttons come with the skill upgrades.
 #pragma once
 
-#include "game/menus/AMenu.h"
+#include "game/frame/AMenu.h"
 
 #include "engine/core/Ref.h"
 

@@ -7,7 +7,7 @@
 // buttons' level check.
 #pragma once
 
-#include "game/menus/AMenu.h"
+#include "game/frame/AMenu.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"

@@ -1,7 +1,6 @@
 #include "game/menus/MenusRegistration.h"
 
 #include "engine/core/TypeInfo.h"
-#include "game/menus/AMenu.h"
 #include "game/menus/BonusMenu.h"
 #include "game/menus/BtPower.h"
 #include "game/menus/BtPowerEnd.h"
@@ -17,14 +16,13 @@
 namespace Orvel {
 
 void RegisterMenusTypes() {
-    es::RegisterComponent<AMenu, OvBehaviour>("AMenu");
     es::RegisterComponent<BonusMenu, AMenu>("BonusMenu");
     es::RegisterComponent<BtPower, OvBehaviour>("BtPower");
     es::RegisterComponent<BtPowerEnd, OvBehaviour>("BtPowerEnd");
     es::RegisterStruct<MenuGame::StructPowerButton>("StructPowerButton");
     es::RegisterComponent<HealthBar, OvBehaviour>("HealthBar");
     es::RegisterComponent<MenuGame, AMenu>("MenuGame");
-    es::RegisterComponent<MenuHome, AMenu>("MenuHome");
+    es::RegisterComponent<MenuHome, AMenuHome>("MenuHome");
     es::RegisterComponent<MenuLose, AMenu>("MenuLose");
     es::RegisterComponent<MenuPause, AMenu>("MenuPause");
     es::RegisterComponent<MenuUpgrade, AMenu>("MenuUpgrade");

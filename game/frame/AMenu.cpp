@@ -1,4 +1,4 @@
-#include "game/menus/AMenu.h"
+#include "game/frame/AMenu.h"
 
 #include "engine/core/GameObject.h"
 #include "game/services/AdsManager.h"

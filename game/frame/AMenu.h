@@ -1,6 +1,6 @@
-// Menus: the game's screens. Every screen is a menu component on its own canvas object, derived
-// from AMenu, whose Display and Hide show and hide the screen (the object and every widget under
-// it). The game state machine owns one of each and switches them on every state change:
+// The base of the game's screens. Every screen is a menu component (in menus/) on its own canvas
+// object, derived from AMenu, whose Display and Hide show and hide the screen (the object and every
+// widget under it). The game state machine owns one of each and switches them on every state change:
 //   MenuHome     start of play, settings, ad removal, upgrades, host of the bonus offer panel
 //   MenuGame     the in-game interface: joystick, back button and the four element buttons (BtPower)
 //   MenuLose     the retry button
