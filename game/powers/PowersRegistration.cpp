@@ -19,6 +19,7 @@
 #include "game/powers/PowerSourceSwitch.h"
 #include "game/powers/ReloadAnimation.h"
 #include "game/powers/RockBoulder.h"
+#include "game/powers/RollingStone.h"
 #include "game/powers/StoredPowerAnimation.h"
 #include "game/powers/Tornado.h"
 #include "game/powers/UpgradedProjectile.h"
@@ -51,6 +52,7 @@ void RegisterPowersTypes() {
     es::RegisterComponent<ElectricForceField, OvBehaviour>("ElectricForceField");
     es::RegisterComponent<Tornado, AProjectile>("Tornado");
     es::RegisterComponent<RockBoulder, APowerSource>("RockBoulder");
+    es::RegisterComponent<RollingStone, AProjectile>("RollingStone");
 }
 
 } // namespace Orvel
