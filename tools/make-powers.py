@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the water, thunder and fire-breath power content under Src/Resources: the power source
+"""Writes the water, thunder, fire-breath and rock power content under Src/Resources: the power source
 templates (Powers/*Source), their projectiles for skill levels 0, 1 and 2+ (Powers/<Name>0..2),
-the whirlwind, their effects (Fx/) and materials (Fx/Materials/). Run from the repository root.
+the whirlwind, the rock boulder (Powers/Boulder), their effects (Fx/) and materials (Fx/Materials/).
+Run from the repository root.
 
 Jets are particle systems whose particles collide (trigger volumes included, so they reach fire
 balls) and report what they hit; the source's projectile sets the period of the timed ammunition
@@ -51,6 +52,13 @@ MATERIALS = {
     # The lightning ball's shell: a faint glowing sphere the sparks run over.
     "Fx/Materials/LightingBall": {"shader": "Unlit", "renderMode": "additive",
                                   "properties": {"_Color": [0.32, 0.28, 0.05, 0.3]}},
+    # Boulders and rolling stones: their own colour is a warm sandstone, well apart from the grey
+    # of a boulder the player cannot use.
+    "Fx/Materials/Rock": {"shader": "Lit", "renderMode": "opaque",
+                          "properties": {"_Color": [0.66, 0.45, 0.26, 1], "_AlbedoColor": [1, 1, 1, 1]}},
+    # The throw arrow on the ground, in the rock element's colour.
+    "Fx/Materials/RockArrow": {"shader": "Unlit", "renderMode": "opaque",
+                               "properties": {"_Color": [0.95, 0.6, 0.2, 1]}},
 }
 
 
@@ -178,6 +186,90 @@ METAL_WALL = {"name": "MetalWall", "components": [
     {"type": "MetalWall"}]}
 
 
+# ---- rock ------------------------------------------------------------------------------------------
+
+def rolling_stone(level):
+    radius = [0.45, 0.5, 0.55][level]
+    return {"name": f"RollingStone{level}", "components": [
+        # Light, so that coming out of its user's body it hardly shoves them.
+        {"type": "Rigidbody", "mass": 0.5, "angularDrag": 0.2},
+        {"type": "SphereCollider", "radius": radius},
+        {"type": "RollingStone", "powerType": "Rock", "fireRate": 1.0, "forwardForce": [14, 17, 20][level],
+         "maxSpeed": [9, 11, 13][level], "pfFxImpact": {"asset": "Fx/RockImpact"}}],
+        "children": [
+            {"name": "Model", "scale": [radius * 2] * 3, "components": [
+                {"type": "MeshRenderer", "primitive": "Sphere", "sharedMaterial": "Fx/Materials/Rock"}]},
+            {"template": "Fx/RockDust", "name": "Dust"}]}
+
+
+def arrow():
+    """The throw arrow, lying on the ground and pointing along its object's forward (+z)."""
+    return {"name": "Arrow", "active": False, "children": [
+        {"name": "Shaft", "position": [0, 0.03, 1.4], "scale": [0.22, 0.03, 1.0], "components": [
+            {"type": "MeshRenderer", "primitive": "Box", "sharedMaterial": "Fx/Materials/RockArrow",
+             "castShadows": False}]},
+        {"name": "Head", "position": [0, 0.03, 2.1], "rotation": [90, 0, 0], "scale": [0.7, 0.5, 0.04],
+         "components": [
+             {"type": "MeshRenderer", "primitive": "Cone", "sharedMaterial": "Fx/Materials/RockArrow",
+              "castShadows": False}]}]}
+
+
+# A loose boulder: a heavy ball on the default layer (it rests on the scenery, hits enemies and
+# presses floor buttons) with the detection trigger on "Power" below it. No ground marker: it would
+# roll with the boulder; the arrow shows a selected boulder instead. Its cooldown between uses is
+# the rolling stone's fire rate; it never runs out.
+BOULDER = {"name": "Boulder", "components": [
+    {"type": "Rigidbody", "mass": 200, "drag": 0.3, "angularDrag": 0.6},
+    {"type": "SphereCollider", "radius": 0.7},
+    {"type": "Outline", "outlineColor": [0.95, 0.6, 0.2, 1], "outlineWidth": 0.05},
+    {"type": "RockBoulder", "powerType": "Rock", "givenAmmos": -1,
+     "pfProjectile": {"asset": "Powers/RollingStone0"}, "onUseAnimation": "Shoot",
+     "fxImpact": {"asset": "Fx/RockImpact"}, "tArrowPlaceHolder": {"ref": "Arrow"},
+     "rockModel": {"ref": "Model"}}],
+    "children": [
+        # First among the renderers: the boulder's colour is set on it.
+        {"name": "Model", "rotation": [12, 30, 0], "scale": [1.5, 1.3, 1.4], "components": [
+            {"type": "MeshRenderer", "primitive": "Sphere", "sharedMaterial": "Fx/Materials/Rock"}]},
+        {"name": "Detect", "layer": "Power", "components": [
+            {"type": "SphereCollider", "isTrigger": True, "radius": 1.5}]},
+        {"template": "Fx/RockDust", "name": "Dust"},
+        arrow()]}
+
+
+ROCK = [0.95, 0.6, 0.2, 1]
+
+ROCK_FX = {
+    # Grit crumbling off a boulder or a rolling stone (played while its source is enabled).
+    "Fx/RockDust": {"name": "RockDust", "components": [
+        particles(startLifetime={"min": 0.6, "max": 1.0}, startSpeed={"min": 0.2, "max": 0.6},
+                  startSize={"min": 0.2, "max": 0.45}, startColor="#b59a7a", gravityModifier=-0.05,
+                  maxParticles=60, emission={"enabled": True, "rateOverTime": 12},
+                  shape={"enabled": True, "shapeType": "Sphere", "radius": 0.6},
+                  colorOverLifetime=fade([0.85, 0.75, 0.6, 0.6], [0.7, 0.62, 0.5, 0]),
+                  sizeOverLifetime=size_curve(0.6, 1.6)),
+        ALPHA]},
+    # Stone chips flying off and a dust cloud where a boulder or a stone hits.
+    "Fx/RockImpact": {"name": "RockImpact", "components": [
+        particles(looping=False, duration=0.5, startLifetime={"min": 0.4, "max": 0.7},
+                  startSpeed={"min": 4, "max": 8}, startSize={"min": 0.15, "max": 0.35}, startColor="#8a6a4a",
+                  gravityModifier=1.5, maxParticles=50,
+                  emission={"enabled": True, "rateOverTime": 0, "bursts": [{"time": 0, "count": 28}]},
+                  shape={"enabled": True, "shapeType": "Hemisphere", "radius": 0.4, "rotation": [-90, 0, 0]},
+                  colorOverLifetime=fade([0.75, 0.58, 0.4, 1], [0.5, 0.4, 0.3, 0.6])),
+        ALPHA],
+        "children": [
+            {"name": "Cloud", "components": [
+                particles(looping=False, duration=0.5, startLifetime={"min": 0.8, "max": 1.2},
+                          startSpeed={"min": 0.6, "max": 1.6}, startSize={"min": 0.8, "max": 1.4},
+                          startColor="#c8b49a", gravityModifier=-0.05, maxParticles=30,
+                          emission={"enabled": True, "rateOverTime": 0, "bursts": [{"time": 0, "count": 16}]},
+                          shape={"enabled": True, "shapeType": "Sphere", "radius": 0.5},
+                          colorOverLifetime=fade([0.9, 0.82, 0.7, 0.7], [0.8, 0.74, 0.65, 0]),
+                          sizeOverLifetime=size_curve(0.7, 2.0)),
+                ALPHA]}]},
+}
+
+
 # ---- sources ---------------------------------------------------------------------------------------
 
 def marker(colour):
@@ -236,6 +328,10 @@ SOURCES = {
     "Powers/ThunderStrikeSource": source("ThunderStrikeSource", "PowerSourceClassic", "Thunder", 6,
                                          "LightingStrike", "Fx/Materials/ThunderCoil", "Cone", THUNDER,
                                          idle("#ffe81a", 0, 2.5), {"onUseAnimation": "Shoot"}),
+    # The rolling stones an element button hands out: a stone cairn.
+    "Powers/RockSource": source("RockSource", "PowerSourceClassic", "Rock", 8, "RollingStone",
+                                "Fx/Materials/Rock", "RoundedBox", ROCK, idle("#b59a7a", -0.05, 0.8),
+                                {"onUseAnimation": "Shoot"}),
 }
 
 
@@ -266,6 +362,8 @@ FX = {
     # The water over the figure shrinks as the water runs out (its scale is 0.8 when full).
     "Fx/WaterStored": stored_fx("Water", "#3d9bff", 0.2),
     "Fx/ThunderStored": stored_fx("Thunder", "#fff36a", 0),
+    "Fx/RockReload": reload_fx("Rock", "#d0a070", [0.7, 0.5, 0.3, 0]),
+    "Fx/RockStored": stored_fx("Rock", "#d0a070", 0.3),
 }
 
 
@@ -277,9 +375,11 @@ def main():
         write(f"Powers/WaterJet{level}.prefab.json", water_jet(level))
         write(f"Powers/LightingBall{level}.prefab.json", lighting_ball(level))
         write(f"Powers/LightingStrike{level}.prefab.json", lighting_strike(level))
+        write(f"Powers/RollingStone{level}.prefab.json", rolling_stone(level))
     write("Powers/Tornado.prefab.json", TORNADO)
     write("Powers/MetalWall.prefab.json", METAL_WALL)
-    for path, data in list(SOURCES.items()) + list(FX.items()):
+    write("Powers/Boulder.prefab.json", BOULDER)
+    for path, data in list(SOURCES.items()) + list(FX.items()) + list(ROCK_FX.items()):
         write(path + ".prefab.json", data)
 
 
