@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeInfo.h"
 #include "game/levels/ActivableElement.h"
+#include "game/levels/ButtonActivable.h"
 #include "game/levels/Cam.h"
 #include "game/levels/Fade.h"
 #include "game/levels/KillZone.h"
@@ -15,6 +16,7 @@ namespace Orvel {
 
 void RegisterLevelsTypes() {
     es::RegisterComponent<ActivableElement, OvBehaviour>("ActivableElement");
+    es::RegisterComponent<ButtonActivable, OvBehaviour>("ButtonActivable");
     es::RegisterComponent<Cam, OvBehaviour>("Cam");
     es::RegisterComponent<Fade, OvBehaviour>("Fade");
     es::RegisterComponent<KillZone, OvBehaviour>("KillZone");
