@@ -12,6 +12,7 @@
 #include "game/characters/Enemy.h"
 #include "game/levels/Map.h"
 #include "game/powers/RockBoulder.h"
+#include "game/powers/RollingStone.h"
 #include "tests/game/common/FrameScene.h"
 
 using namespace Orvel;
@@ -128,6 +129,37 @@ TEST_F(RockInPlayTest, TheBoulderIsLiftedShakenHurledIntoTheEnemyAndLeftWhereItR
     EXPECT_FALSE(boulder->tArrowPlaceHolder->gameObject()->activeSelf());
     EXPECT_EQ(RockBoulder::currentJediForce(), nullptr);
     EXPECT_NE(model->color(), RockBoulder::DISABLED_COLOR);
+}
+
+// The rolling stones of the source an element button hands out: the stone leaves the character's
+// hand at the key frame, rolls out of its body without shoving it aside, and breaks on the enemy.
+TEST_F(RockInPlayTest, ARollingStoneRollsFromTheHandIntoTheEnemy) {
+    auto* source =
+        Spawn<PowerSourceClassic>("Powers/RockSource", {6, 0, -6}, game->map()->tPowerSources.Get());
+    auto* foe = Spawn<Enemy>("Characters/Enemy", {0, 0, 9}, game->map()->transform());
+    ASSERT_TRUE(source && foe);
+    tw.Step(2);
+    game->state(Game::States::Playing);
+    TakeRock();
+    hero->powerManager()->AddPowerSource(source); // what the rock button does
+    const es::Vec3 stand = hero->transform()->position();
+
+    RollingStone* stone = nullptr;
+    for (int i = 0; i < 90 && !stone; ++i) {
+        tw.Step();
+        std::vector<RollingStone*> stones;
+        game->trash->GetComponentsInChildren(stones, false);
+        if (!stones.empty()) stone = stones.front();
+    }
+    ASSERT_TRUE(stone) << "no stone was thrown";
+    EXPECT_GT(stone->direction().z, 0.9f) << "it rolls the way the character faces, towards the enemy";
+    es::Ref<RollingStone> rolling = stone;
+    for (int i = 0; i < 180 && !foe->IsDead(); ++i)
+        tw.Step();
+    EXPECT_TRUE(foe->IsDead()) << "the stone never reached the enemy";
+    EXPECT_FALSE(rolling) << "a stone that hits is spent";
+    EXPECT_LT(es::Distance(hero->transform()->position(), stand), 0.5f)
+        << "the character stays where it stood";
 }
 
 TEST_F(RockInPlayTest, ALevelLeftMidLiftLeavesTheCharacterSoundAndTheNextLevelsBouldersRise) {
