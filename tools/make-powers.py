@@ -277,10 +277,12 @@ def marker(colour):
             "components": [{"type": "PlaceHolder", "placeHolder": {"ref": "Marker/Outline"},
                             "plainPlaceHolder": {"ref": "Marker/Filled"}}],
             "children": [
-                {"name": "Outline", "components": [{"type": "SpriteRenderer", "color": colour[:3] + [0.6],
-                                                    "size": [2.6, 2.6]}]},
+                # A ring while the source waits on the ground, a solid disc once the character holds it.
+                {"name": "Outline", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Ring",
+                                                    "color": colour[:3] + [0.8], "size": [2.6, 2.6]}]},
                 {"name": "Filled", "active": False,
-                 "components": [{"type": "SpriteRenderer", "color": colour[:3] + [0.9], "size": [2.6, 2.6]}]}]}
+                 "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Disc", "color": colour[:3] + [0.75],
+                                 "size": [2.6, 2.6]}]}]}
 
 
 RELOAD_CURVE = {"keys": [[0, 0, 0, 4], [0.5, 1, 0, 0], [1, 0, -4, 0]]}
