@@ -18,7 +18,7 @@ TEST_F(PlaceHolderTest, EverySourceShowsTheRingUntilSelectedAndTheDiscWhileSelec
     player->character = hero;
     PowerManager* pm = hero->powerManager();
     for (const char* path : {"Powers/FireSource", "Powers/FireBreathSource", "Powers/WaterSource",
-                             "Powers/ThunderSource", "Powers/ThunderStrikeSource"}) {
+                             "Powers/ThunderSource", "Powers/ThunderStrikeSource", "Powers/RockSource"}) {
         SCOPED_TRACE(path);
         auto* pfSource = es::Resources::LoadPrefab<APowerSource>(path);
         APowerSource* source = es::Instantiate(pfSource, es::Vec3(3, 0, 2), es::Q::Euler(0, 40, 0), level);
