@@ -173,11 +173,13 @@ TORNADO = {"name": "Tornado", "components": [
 # travel) points along world forward and its -z is world up. Each shard dies at its first touch.
 METAL_WALL = {"name": "MetalWall", "components": [
     particles(startLifetime={"min": 1.3, "max": 1.7}, startSpeed={"min": 8.5, "max": 10},
-              startSize={"min": 0.35, "max": 0.6}, startColor="#c9d2dc", maxParticles=400,
+              startSize={"min": 0.45, "max": 0.75}, startColor="#e4ebf3", maxParticles=400,
               emission={"enabled": True, "rateOverTime": 120},
               shape={"enabled": True, "shapeType": "Edge", "radius": 3, "position": [0, 0, -1.1],
                      "randomDirectionAmount": 0.04},
-              colorOverLifetime=fade([1, 1, 1, 1], [0.75, 0.8, 0.9, 0.3]),
+              colorOverLifetime={"enabled": True, "keys": [{"time": 0, "color": [1, 1, 1, 1]},
+                                                           {"time": 0.7, "color": [0.8, 0.86, 0.95, 0.9]},
+                                                           {"time": 1, "color": [0.6, 0.68, 0.8, 0]}]},
               sizeOverLifetime=size_curve(0.8, 1.1),
               collision={"enabled": True, "collidesWith": ["Default", "Enemy", "Decors"], "bounce": 0,
                          "dampen": 1, "lifetimeLoss": 1, "radiusScale": 0.8, "sendCollisionMessages": True,
@@ -277,10 +279,12 @@ def marker(colour):
             "components": [{"type": "PlaceHolder", "placeHolder": {"ref": "Marker/Outline"},
                             "plainPlaceHolder": {"ref": "Marker/Filled"}}],
             "children": [
-                {"name": "Outline", "components": [{"type": "SpriteRenderer", "color": colour[:3] + [0.6],
-                                                    "size": [2.6, 2.6]}]},
+                # A ring while the source waits on the ground, a solid disc once the character holds it.
+                {"name": "Outline", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Ring",
+                                                    "color": colour[:3] + [0.8], "size": [2.6, 2.6]}]},
                 {"name": "Filled", "active": False,
-                 "components": [{"type": "SpriteRenderer", "color": colour[:3] + [0.9], "size": [2.6, 2.6]}]}]}
+                 "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Disc", "color": colour[:3] + [0.75],
+                                 "size": [2.6, 2.6]}]}]}
 
 
 RELOAD_CURVE = {"keys": [[0, 0, 0, 4], [0.5, 1, 0, 0], [1, 0, -4, 0]]}

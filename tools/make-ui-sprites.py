@@ -175,8 +175,17 @@ def ring():
     save(img, "Ring")
 
 
+def disc():
+    # The filled ground marker: a solid disc with a brighter rim.
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    circle(d, 0.5, 0.5, 0.47, fill=(255, 255, 255, 255))
+    circle(d, 0.5, 0.5, 0.40, fill=(215, 215, 215, 255))
+    save(img, "Disc")
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for make in (fire, water, rock, thunder, lock, round_button, panel, joystick_base, joystick_knob, gear,
-                 arrow_back, arrow_up, heart, pause, ring):
+                 arrow_back, arrow_up, heart, pause, ring, disc):
         make()

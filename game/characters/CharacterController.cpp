@@ -48,7 +48,13 @@ void CharacterController::UpdateAimState() {
 }
 
 void CharacterController::FixedUpdate() {
-    if (GAME->state() == Game::States::Playing) Move();
+    if (GAME->state() == Game::States::Playing) {
+        Move();
+        return;
+    }
+    // Outside play the figure is not moved, whatever the joystick held last: its run clip may go on
+    // in place, but no footstep is heard.
+    _movementCharacter = 0;
 }
 
 void CharacterController::Move() {

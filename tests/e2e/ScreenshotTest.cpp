@@ -1,7 +1,16 @@
+#include "engine/content/Instantiate.h"
+#include "engine/content/Template.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/characters/MetalWall.h"
+#include "game/characters/Pet.h"
+#include "game/characters/Player.h"
+#include "game/characters/PlayerCharacter.h"
+#include "game/levels/Map.h"
 #include "game/menus/BtPower.h"
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuHome.h"
@@ -74,6 +83,36 @@ TEST_F(ScreenshotTest, LevelOneInPlayShowsTheElementButtons) {
     int corner = brightness(icon.x + icon.width * 0.1f, icon.y + icon.height * 0.9f);
     int dimmedFace = brightness(face.x + face.width * 0.5f, face.y + face.height * 0.9f);
     EXPECT_LT(corner, dimmedFace + 40) << "corner " << corner << ", face " << dimmedFace;
+}
+
+// The companions of the bonuses in a level being played, placed as the bonuses place them: the pet
+// 2 units to the character's right, the metal wall at the character turned 90 degrees about right,
+// and the two clones behind it.
+TEST_F(ScreenshotTest, ThePetTheMetalWallAndTheClonesAreDrawnInPlay) {
+    Start(true);
+    Tap(game()->menuHome->bPlay.Get());
+    Step(30);
+    ASSERT_EQ(game()->state(), States::Playing);
+    auto* player = static_cast<Orvel::Player*>(Orvel::OvBehaviour::PLAYER.Get());
+    es::Transform* hero = player->character->transform();
+    es::Transform* map = game()->map()->transform();
+    auto* pfPet = es::Resources::LoadPrefab<Orvel::Pet>("Characters/Pet");
+    Orvel::Pet* pet = es::Instantiate(pfPet, hero->position() + es::Vec3(2, 0, 0), es::Q::identity, map);
+    auto* pfWall = es::Resources::LoadPrefab<Orvel::MetalWall>("Powers/MetalWall");
+    Orvel::MetalWall* wall = es::Instantiate(pfWall, hero->position(), es::Q::identity, map);
+    wall->transform()->eulerAngles({90, 0, 0});
+    player->CreateClone({1.5f, 0, -3});
+    player->CreateClone({-1.5f, 0, -3});
+    Step(100);
+    Save("companions.png");
+    // The pet's orange fur where the camera shows it.
+    es::Vec3 at =
+        es::Camera::main()->WorldToScreenPoint(pet->transform()->position() + es::Vec3(0, 0.45f, 0));
+    es::Image img = renderer->ReadPixels();
+    int x = static_cast<int>(at.x), y = img.height - 1 - static_cast<int>(at.y);
+    ASSERT_TRUE(x >= 0 && x < img.width && y >= 0 && y < img.height);
+    EXPECT_GT(img.At(x, y, 0), img.At(x, y, 2) + 60) << "orange, not the ground or the sky";
+    EXPECT_GT(wall->particleSystem()->particleCount(), 20);
 }
 
 } // namespace

@@ -378,6 +378,28 @@ CONTROLLER = {
 }
 
 
+# The clone: the player's look-alike without a body of its own. The animator sits on the clone's
+# root (the CloneCharacter drives it), over the same bones as the player's skeleton, so the figure's
+# clips play on it unchanged. Nothing on it collides: the shots leave from it, nothing hits it.
+def visual_bones(look):
+    def bone(name, position, children=()):
+        return {"name": name, "position": position, "children": list(look[name]) + list(children)}
+    return [bone("Hips", [0, 1.0, 0], [
+        bone("Torso", [0, 0.15, 0], [
+            bone("Head", [0, 0.65, 0]),
+            bone("ArmL", [-0.4, 0.55, 0]),
+            bone("ArmR", [0.4, 0.55, 0]),
+        ]),
+        bone("LegL", [-0.15, -0.15, 0]),
+        bone("LegR", [0.15, -0.15, 0]),
+    ])]
+
+
+CLONE = {"name": "Clone", "components": [
+    {"type": "Animator", "controller": ANIMS + "Figure", "enabled": False},
+    {"type": "CloneCharacter"}], "children": visual_bones(PLAYER_LOOK)}
+
+
 # The pet: a four-legged ember fox about knee high. Bones: Body (with Head and Tail) and four legs;
 # its clips are Pet* below, its controller PetController with the triggers Idle, Run and Roll.
 PB, PH, PT = "Body", "Body/Head", "Body/Tail"
@@ -489,6 +511,7 @@ def main():
     write("Anims/Figure.controller.json", CONTROLLER)
     write("PlayerCharacter.prefab.json", PLAYER)
     write("Enemy.prefab.json", ENEMY)
+    write("Clone.prefab.json", CLONE)
     for name, data in PET_CLIPS.items():
         write("Anims/" + name + ".anim.json", data)
     write("Anims/PetController.controller.json", PET_CONTROLLER)

@@ -131,5 +131,33 @@ TEST_F(CharacterContentTest, AKilledEnemyFallsAsARagdoll) {
     EXPECT_GT(hips->position().z, 0.3f) << "pushed away from the hit";
 }
 
+// The running clips step on every half loop; a step is heard only while the figure is moved, not
+// while the clip winds down in place after the joystick is let go, nor once the level is over.
+TEST_F(CharacterContentTest, FootstepsFromTheRunningClipsAreHeardOnlyWhileTheFigureMoves) {
+    SetPlaying();
+    auto* hero = Spawn<PlayerCharacter>("Characters/PlayerCharacter");
+    ASSERT_TRUE(hero);
+    player->character = hero;
+    es::GameObject* ground = tw->Create("Ground", level);
+    ground->transform()->position({0, -0.5f, 0});
+    ground->AddComponent<es::BoxCollider>()->size({200, 1, 200});
+    const float dt = 0.02f;
+    tw->StepSeconds(1, dt);
+    EXPECT_EQ(SoundRequests("Footstep_Concrete"), 0) << "standing";
+    hero->controller()->JoystickUpdate({0, 1});
+    tw->StepSeconds(1.2f, dt);
+    const int running = SoundRequests("Footstep_Concrete");
+    EXPECT_GE(running, 3) << "two steps per 0.6 s loop";
+    hero->controller()->JoystickStop();
+    tw->StepSeconds(1, dt);
+    EXPECT_EQ(SoundRequests("Footstep_Concrete"), running) << "the clip winds down in place";
+    hero->controller()->JoystickUpdate({0, 1});
+    tw->StepSeconds(0.4f, dt);
+    const int again = SoundRequests("Footstep_Concrete");
+    game->state(Game::States::Lose);
+    tw->StepSeconds(1.2f, dt);
+    EXPECT_EQ(SoundRequests("Footstep_Concrete"), again) << "the level is over";
+}
+
 } // namespace
 } // namespace chars_test

@@ -78,6 +78,11 @@ TEST_F(CharacterControllerTest, FootstepsAreHeardOnlyWhileTheFigureMoves) {
     tw->Step(2, STEP);
     c->gameObject()->SendMessage("Footstep");
     EXPECT_EQ(SoundRequests("Footstep_Concrete"), 1);
+    // The level is lost with the joystick still held: the figure stops where it is, its steps too.
+    game->state(Game::States::Lose);
+    tw->Step(2, STEP);
+    c->gameObject()->SendMessage("Footstep");
+    EXPECT_EQ(SoundRequests("Footstep_Concrete"), 1);
 }
 
 TEST_F(CharacterControllerTest, ResetSpeedRestoresTheRestingSpeedNotTheLastOne) {
