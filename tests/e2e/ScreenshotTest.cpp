@@ -14,6 +14,7 @@
 #include "game/menus/BtPower.h"
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuHome.h"
+#include "game/powers/RockBoulder.h"
 #include "tests/e2e/GameFixture.h"
 
 #include <cstdlib>
@@ -113,6 +114,39 @@ TEST_F(ScreenshotTest, ThePetTheMetalWallAndTheClonesAreDrawnInPlay) {
     ASSERT_TRUE(x >= 0 && x < img.width && y >= 0 && y < img.height);
     EXPECT_GT(img.At(x, y, 0), img.At(x, y, 2) + 60) << "orange, not the ground or the sky";
     EXPECT_GT(wall->particleSystem()->particleCount(), 20);
+}
+
+// A boulder beside the character of level 1 once the character is rock: lifted in its own
+// sandstone colour, with the throw arrow on the ground under it.
+TEST_F(ScreenshotTest, ALiftedBoulderIsDrawnInItsOwnColourAboveItsArrow) {
+    Start(true);
+    Tap(game()->menuHome->bPlay.Get());
+    Step(30);
+    ASSERT_EQ(game()->state(), States::Playing);
+    auto* player = static_cast<Orvel::Player*>(Orvel::OvBehaviour::PLAYER.Get());
+    Orvel::PlayerCharacter* hero = player->character.Get();
+    auto* pf = es::Resources::LoadPrefab<Orvel::RockBoulder>("Powers/Boulder");
+    Orvel::RockBoulder* boulder =
+        es::Instantiate(pf, hero->transform()->position() + es::Vec3(1.5f, 0.7f, 1.5f), es::Q::identity,
+                        game()->map()->tPowerSources.Get());
+    hero->currentPower = Orvel::PowerType::Rock;
+    hero->SwitchElement();
+    Step(50); // risen and shaking
+    ASSERT_EQ(Orvel::RockBoulder::currentJediForce(), boulder);
+    Save("boulder.png");
+    es::Image img = renderer->ReadPixels();
+    auto colourAt = [&](es::Vec3 world) {
+        es::Vec3 at = es::Camera::main()->WorldToScreenPoint(world);
+        int x = static_cast<int>(at.x), y = img.height - 1 - static_cast<int>(at.y);
+        EXPECT_TRUE(x >= 0 && x < img.width && y >= 0 && y < img.height);
+        return es::Vec3(img.At(x, y, 0), img.At(x, y, 1), img.At(x, y, 2));
+    };
+    es::Vec3 rock = colourAt(boulder->transform()->position());
+    EXPECT_GT(rock.x, rock.z + 40) << "sandstone, not the grey of a boulder out of reach";
+    es::Transform* arrow = boulder->tArrowPlaceHolder.Get();
+    ASSERT_TRUE(arrow->gameObject()->activeSelf());
+    es::Vec3 tip = colourAt(arrow->position() + arrow->forward() * 2.0f + es::Vec3(0, 0.03f, 0));
+    EXPECT_GT(tip.x, tip.z + 80) << "the orange arrow on the ground";
 }
 
 } // namespace
