@@ -221,7 +221,9 @@ bool GameHost::SetUp(int& exitCode) {
                       .screenWidth = _app->PixelWidth(),
                       .screenHeight = _app->PixelHeight(),
                       .keyboard = _app->Mode() == es::AppMode::Window ? &_app->Keyboard() : nullptr,
-                      .startLevel = _options.level});
+                      .startLevel = _options.level,
+                      .features = _options.features,
+                      .debug = _options.debug});
     _world = std::make_unique<es::World>();
     _world->Service<es::RenderSystem>();
     _world->Service<es::ui::UiRenderer>().SetRenderer(_renderer->IsNull() ? nullptr : &_renderer->ui());

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "game/frame/FeatureSwitches.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -44,6 +46,30 @@ template <class T> CLI::Validator WholeNumber(T min, T max) {
         },
         "INT in " + bounds);
 }
+std::string FeatureNames() {
+    std::string names;
+    for (const auto& f : Orvel::FEATURE_SWITCHES)
+        names += std::string(names.empty() ? "" : ", ") + f.name + (f.fixed ? " (on)" : " (off)");
+    return names;
+}
+
+// "AbEnd2=on" -> ("AbEnd2", true). False with `error` set for an unknown name or a bad value.
+bool ParseFeature(const std::string& text, std::pair<std::string, bool>& out, std::string& error) {
+    size_t eq = text.find('=');
+    std::string name = text.substr(0, eq);
+    Orvel::FeatureSwitch s;
+    if (!Orvel::FindFeatureSwitch(name, s)) {
+        error = "no feature switch is called '" + name + "'; the switches are " + FeatureNames();
+        return false;
+    }
+    std::string value = eq == std::string::npos ? std::string() : text.substr(eq + 1);
+    if (value != "on" && value != "off") {
+        error = "'" + text + "' must be NAME=on or NAME=off";
+        return false;
+    }
+    out = {name, value == "on"};
+    return true;
+}
 } // namespace
 
 std::optional<int> Parse(int argc, char** argv, Options& o) {
@@ -74,6 +100,14 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         "Print frame statistics at exit: times, draw calls, allocations per steady frame, peak memory");
     cli.add_option("--quality", o.quality, "Quality preset: low, medium or high (default: medium)")
         ->check(CLI::IsMember({"low", "medium", "high"}, CLI::ignore_case));
+    cli.add_flag("--debug", o.debug, "Show the debug displays: frame-rate averages and a quality button");
+    std::vector<std::string> features;
+    cli.add_option("--feature", features,
+                   "Override a feature switch of the game for this run, NAME=on or NAME=off (may be "
+                   "repeated). Switches and their fixed values: " +
+                       FeatureNames())
+        ->type_name("NAME=on|off")
+        ->allow_extra_args(false);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -83,6 +117,15 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         // No frame would be drawn: the picture would be black.
         std::fprintf(stderr, "elemental-steps: --screenshot needs at least one frame (--frames 1 or more)\n");
         return 2;
+    }
+    for (const std::string& f : features) {
+        std::pair<std::string, bool> feature;
+        std::string error;
+        if (!ParseFeature(f, feature, error)) {
+            std::fprintf(stderr, "elemental-steps: --feature: %s\n", error.c_str());
+            return 2;
+        }
+        o.features.push_back(feature);
     }
     if (frames >= 0) o.frames = frames;
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -23,6 +25,9 @@ struct Options {
     bool fixedDelta = false;       // each frame advances the game 1/60 s, however long it took
     bool stats = false;            // print frame statistics when the run ends
     std::string quality;           // "low", "medium" or "high"; empty: the default preset
+    bool debug = false;            // the debug displays (frame rates, the quality button)
+    // Feature switches of the game overridden for this run, by name, in the order given.
+    std::vector<std::pair<std::string, bool>> features;
 };
 
 // Parses argv; returns an exit code when the program should stop at once (help, bad options).

@@ -7,6 +7,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Transform.h"
+#include "game/frame/FeatureSwitches.h"
 #include "game/frame/FxManager.h"
 #include "game/frame/OvBehaviour.h"
 #include "game/frame/TypedRef.h"
@@ -52,15 +53,16 @@ public:
     TypedRef<Map, AMap> map() const { return _map; }
     void map(TypedRef<Map, AMap> value) { _map = value; }
 
-    // Feature switches: fixed variants of the game.
-    bool AbNewBonuses() const { return true; }
-    bool AbBonusesAllMap() const { return true; }
-    bool AbUpgradedPowers() const { return true; }
-    bool AbUpgradeSteps() const { return false; }
-    bool AbPowerButton() const { return false; }
-    bool AbNewFX() const { return false; }
-    bool AbEnd2() const { return false; }
-    bool AbEnd() const { return false; }
+    // Feature switches: fixed variants of the game (values in FeatureSwitches.h; a test run may
+    // override them).
+    bool AbNewBonuses() const { return FeatureSwitchOn(FeatureSwitch::AbNewBonuses); }
+    bool AbBonusesAllMap() const { return FeatureSwitchOn(FeatureSwitch::AbBonusesAllMap); }
+    bool AbUpgradedPowers() const { return FeatureSwitchOn(FeatureSwitch::AbUpgradedPowers); }
+    bool AbUpgradeSteps() const { return FeatureSwitchOn(FeatureSwitch::AbUpgradeSteps); }
+    bool AbPowerButton() const { return FeatureSwitchOn(FeatureSwitch::AbPowerButton); }
+    bool AbNewFX() const { return FeatureSwitchOn(FeatureSwitch::AbNewFX); }
+    bool AbEnd2() const { return FeatureSwitchOn(FeatureSwitch::AbEnd2); }
+    bool AbEnd() const { return FeatureSwitchOn(FeatureSwitch::AbEnd); }
 
     // Empties the trash, replaces the level with the catalogue's current one, then resets the
     // player, the camera and the effects.

@@ -1,6 +1,7 @@
 #include "game/frame/GameSetup.h"
 
 #include "game/frame/DataManager.h"
+#include "game/frame/FeatureSwitches.h"
 #include "game/frame/OvBehaviour.h"
 #include "game/frame/Screen.h"
 
@@ -17,6 +18,7 @@ void GameSetup(const GameOptions& options) {
     Screen::width = options.screenWidth;
     Screen::height = options.screenHeight;
     Screen::keyboard = options.keyboard;
+    SetFeatureOverrides(options.features);
     OvBehaviour::ResetSlots();
     if (options.startLevel >= 1) DataManager::SaveLevel(options.startLevel);
 }

@@ -79,6 +79,39 @@ TEST_F(ProgramTest, OptionsOutOfRangeAreRefusedWithReadableBounds) {
     EXPECT_EQ(Program("--headless --frames 2 --seed 18446744073709551615 --data-dir " + Data()).code, 0);
 }
 
+TEST_F(ProgramTest, FeatureOverridesASwitchForOneRunAndRefusesWhatIsNoSwitch) {
+    Outcome help = Program("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.output.find("--feature NAME=on|off"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("AbEnd2 (off)"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("AbNewBonuses (on)"), std::string::npos) << help.output;
+
+    Outcome on = Program("--headless --frames 2 --data-dir " + Data() +
+                         " --feature AbEnd2=on --feature AbUpgradedPowers=off");
+    EXPECT_EQ(on.code, 0) << on.output;
+    EXPECT_NE(on.output.find("feature switch AbEnd2 on for this run"), std::string::npos) << on.output;
+    EXPECT_NE(on.output.find("feature switch AbUpgradedPowers off for this run"), std::string::npos)
+        << on.output;
+
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--feature AbEnd3=on",
+         "--feature: no feature switch is called 'AbEnd3'; the switches are AbNewBonuses"},
+        {"--feature abend2=on", "no feature switch is called 'abend2'"},
+        {"--feature AbEnd2=yes", "--feature: 'AbEnd2=yes' must be NAME=on or NAME=off"},
+        {"--feature AbEnd2", "'AbEnd2' must be NAME=on or NAME=off"},
+        {"--feature AbEnd2=on --feature =off", "no feature switch is called ''"},
+    };
+    for (auto& c : cases) {
+        Outcome r = Program(std::string("--headless --frames 2 --data-dir ") + Data() + " " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("for this run"), std::string::npos) << "nothing ran: " << r.output;
+    }
+}
+
 TEST_F(ProgramTest, TheResourcesFolderMayEndInASlashAndNeedsItsSettings) {
     Outcome slash =
         Program("--headless --frames 2 --data-dir " + Data() + " --resources '" ES_RESOURCES_DIR "/'");

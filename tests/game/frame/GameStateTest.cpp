@@ -6,6 +6,7 @@
 #include "game/levels/Map.h"
 #include "game/services/OvManager.h"
 #include "game/services/SoundManager.h"
+#include "tests/game/common/GameTestState.h"
 #include "tests/game/frame/GameTest.h"
 
 #include <vector>
@@ -184,6 +185,28 @@ TEST_F(GameStateTest, FeatureSwitchesHaveTheirFixedValues) {
     EXPECT_FALSE(g.AbNewFX());
     EXPECT_FALSE(g.AbEnd2());
     EXPECT_FALSE(g.AbEnd());
+}
+
+} // namespace
+
+namespace {
+
+TEST(FeatureSwitchTest, ARunMayOverrideAnySwitchAndTheNextSetUpPutsTheFixedValuesBack) {
+    Game game; // the switches read no state of the game
+    test::GameTestState state;
+    EXPECT_FALSE(game.AbEnd2());
+    EXPECT_TRUE(game.AbUpgradedPowers());
+    GameSetup(
+        {.features = {{"AbEnd2", true}, {"AbUpgradedPowers", false}, {"AbEnd2", false}, {"AbNewFX", true}}});
+    EXPECT_FALSE(game.AbEnd2()) << "the last override of a switch wins";
+    EXPECT_FALSE(game.AbUpgradedPowers());
+    EXPECT_TRUE(game.AbNewFX());
+    EXPECT_TRUE(game.AbNewBonuses()) << "the others keep their fixed values";
+    GameSetup({.features = {{"AbBogus", true}}});
+    EXPECT_TRUE(es::Log::Contains("feature switch AbBogus does not exist"));
+    for (size_t i = 0; i < FEATURE_SWITCHES.size(); ++i)
+        EXPECT_EQ(FeatureSwitchOn(FeatureSwitch(i)), FEATURE_SWITCHES[i].fixed) << FEATURE_SWITCHES[i].name;
+    GameSetup({});
 }
 
 } // namespace
