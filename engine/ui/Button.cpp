@@ -22,6 +22,21 @@ void Button::ApplyTint() {
     g->tint = !IsInteractable() ? disabledColor : _pressed ? pressedColor : normalColor;
 }
 
+void ButtonCall::Reflect(Reflector<ButtonCall>& r) {
+    r.Field("target", &ButtonCall::target).Required();
+    r.Field("message", &ButtonCall::message).Required();
+}
+
+void Button::Click() {
+    Guarded(this, "onClick", [&] { onClick.Invoke(); });
+    for (const ButtonCall& call : onClickCalls) {
+        GameObject* target = call.target.Get();
+        if (!target || !target->SendMessage(call.message))
+            Log::Warning(gameObject()->Path() + ": the click's call " + call.message + " reached no " +
+                         (target ? "behaviour of " + target->Path() : std::string("object")));
+    }
+}
+
 void Button::Reflect(Reflector<Button>& r) {
     r.Field("interactable", &Button::interactable);
     r.Field("transition", &Button::transition);
@@ -29,6 +44,7 @@ void Button::Reflect(Reflector<Button>& r) {
     r.Field("normalColor", &Button::normalColor);
     r.Field("pressedColor", &Button::pressedColor);
     r.Field("disabledColor", &Button::disabledColor);
+    r.Field("onClickCalls", &Button::onClickCalls);
 }
 
 } // namespace es::ui

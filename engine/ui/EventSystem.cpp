@@ -86,7 +86,7 @@ void EventSystem::Process() {
         _presses.erase(it);
         if (click) {
             onButtonClick.Invoke(b);
-            Guarded(b, "onClick", [&] { b->onClick.Invoke(); });
+            b->Click();
         }
     }
     // Presses whose touch vanished without an end (never expected, but never left pressed).

@@ -17,6 +17,7 @@ namespace es {
 
 void RegisterUiTypes() {
     RegisterComponent<ui::Button, Behaviour>("Button");
+    RegisterStruct<ui::ButtonCall>("ButtonCall");
     RegisterComponent<ui::Canvas, Behaviour>("Canvas");
     RegisterComponent<ui::CanvasGroup, Behaviour>("CanvasGroup");
     RegisterComponent<ui::Graphic, Behaviour>("Graphic");

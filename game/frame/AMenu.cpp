@@ -1,10 +1,16 @@
 #include "game/frame/AMenu.h"
 
+#include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OvManager.h"
 
 namespace Orvel {
+
+void AMenu::Reflect(es::Reflector<AMenu>& r) {
+    r.Message("Display", &AMenu::Display);
+    r.Message("Hide", &AMenu::Hide);
+}
 
 void AMenu::Display() {
     gameObject()->SetActive(true);

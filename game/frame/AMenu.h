@@ -8,7 +8,8 @@
 //   MenuUpgrade  the skill upgrade screen, opened over the home screen
 //   BonusMenu    the bonus offer panel of the home screen
 // Every button that leaves a screen asks for an interstitial ad first; the state change or hide
-// happens when the ad flow completes. Buttons are bound once, when a screen is first enabled.
+// happens when the ad flow completes. Buttons are bound once, when a screen is first enabled. The
+// scene may open a screen with a button of its own that sends the screen the message "Display".
 #pragma once
 
 #include "game/frame/OvBehaviour.h"
@@ -23,6 +24,9 @@ public:
     virtual void Display();
     // Deactivates the menu's own object.
     virtual void Hide();
+
+    // Display and Hide are also messages, for the scene's own buttons (Button.onClickCalls).
+    static void Reflect(es::Reflector<AMenu>& r);
 
 protected:
     // Asks the services for an interstitial ad (no waiting cover, not forced) and runs `then` when

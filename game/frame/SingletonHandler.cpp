@@ -38,4 +38,9 @@ es::Component* SingletonHandler::GetModule(const std::string& name) const {
     return it->second.Get();
 }
 
+es::Component* SingletonHandler::FindModule(const std::string& name) const {
+    auto it = _modules.find(name);
+    return it == _modules.end() ? nullptr : it->second.Get();
+}
+
 } // namespace Orvel

@@ -25,6 +25,8 @@ public:
     // The module registered as T (nullptr once it was destroyed). Asking for a type that never
     // registered is a caller error.
     template <class T> static T* Get();
+    // As Get, for an optional module: nullptr when there is no handler or T never registered.
+    template <class T> static T* Find();
 
     // Namespace-qualified name of a type ("Orvel::SkinModule").
     static std::string FullName(const std::type_info& type);
@@ -32,6 +34,7 @@ public:
 private:
     void AddModule(const std::string& name, es::Component* obj);
     es::Component* GetModule(const std::string& name) const;
+    es::Component* FindModule(const std::string& name) const;
 
     std::map<std::string, es::Ref<es::Component>> _modules;
 };
@@ -45,6 +48,11 @@ template <class T> void SingletonHandler::Add(T* obj) {
 template <class T> T* SingletonHandler::Get() {
     ES_ASSERT(INSTANCE, "SingletonHandler.Get was called with no SingletonHandler in the scene");
     return dynamic_cast<T*>(INSTANCE->GetModule(FullName(typeid(T))));
+}
+
+template <class T> T* SingletonHandler::Find() {
+    if (!INSTANCE) return nullptr;
+    return dynamic_cast<T*>(INSTANCE->FindModule(FullName(typeid(T))));
 }
 
 } // namespace Orvel
