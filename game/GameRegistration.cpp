@@ -13,6 +13,7 @@
 #include "game/menus/MenuWin.h"
 #include "game/menus/MenusRegistration.h"
 #include "game/powers/PowersRegistration.h"
+#include "game/progression/ProgressionRegistration.h"
 #include "game/services/ServicesRegistration.h"
 
 namespace Orvel {
@@ -40,6 +41,7 @@ void RegisterGameTypes() {
     RegisterCharactersTypes();
     RegisterPowersTypes();
     RegisterMenusTypes();
+    RegisterProgressionTypes();
     BindFrameReferences();
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # Draws the interface sprites into Src/Resources/Sprites/ (run from anywhere; needs Debian's
-# python3-pil). The PNGs are committed with this script; the game only loads the PNGs.
+# python3-pil). The skin icons follow the skin table of tools/characters/skins.py. The PNGs are committed with this script; the game only loads the PNGs.
 #   /usr/bin/python3 tools/make-ui-sprites.py
 import math
 import os
+import sys
 
 from PIL import Image, ImageDraw
 
@@ -184,8 +185,74 @@ def disc():
     save(img, "Disc")
 
 
+# ---- skin icons: the figure's head and shoulders in the skin's colours, with its headwear ----------
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "characters"))
+import skins  # noqa: E402
+
+
+def rgb(c, k=1.0, a=255):
+    return tuple(int(max(0, min(1, v * k)) * 255) for v in c) + (a,)
+
+
+def shaded_circle(d, cx, cy, r, c):
+    """A lit ball: a darker rim, the colour, a soft highlight to the upper left."""
+    circle(d, cx, cy, r, fill=rgb(c, 0.7))
+    circle(d, cx - r * 0.06, cy - r * 0.06, r * 0.9, fill=rgb(c))
+    circle(d, cx - r * 0.35, cy - r * 0.38, r * 0.28, fill=rgb([min(1, v * 0.5 + 0.5) for v in c]))
+
+
+def headwear(d, skin):
+    hw, hat, trim = skin["headwear"], rgb(skin.get("hat", [0, 0, 0])), rgb(skin.get("trim", [0, 0, 0]))
+    s = SIZE * SS
+    if hw is skins.CAP:
+        d.pieslice([p(0.29, 0.13), p(0.71, 0.5)], 180, 360, fill=hat)
+        d.rounded_rectangle([p(0.44, 0.29), p(0.86, 0.34)], radius=int(0.02 * s), fill=rgb(skin["hat"], 0.8))
+        circle(d, 0.5, 0.14, 0.025, fill=trim)
+    elif hw is skins.WIZARD:
+        poly(d, [(0.5, 0.0), (0.68, 0.27), (0.32, 0.27)], hat)
+        d.rounded_rectangle([p(0.33, 0.22), p(0.67, 0.27)], radius=int(0.01 * s), fill=trim)
+        d.ellipse([p(0.18, 0.25), p(0.82, 0.32)], fill=rgb(skin["hat"], 0.8))
+    elif hw is skins.CROWN:
+        poly(d, [(0.33, 0.27), (0.33, 0.12), (0.41, 0.19), (0.5, 0.08), (0.59, 0.19), (0.67, 0.12), (0.67, 0.27)],
+             hat)
+        circle(d, 0.5, 0.22, 0.03, fill=trim)
+    elif hw is skins.CREST:
+        d.rounded_rectangle([p(0.46, 0.04), p(0.54, 0.28)], radius=int(0.03 * s), fill=hat)
+    elif hw is skins.HEADBAND:
+        d.rectangle([p(0.29, 0.3), p(0.71, 0.36)], fill=hat)
+        poly(d, [(0.7, 0.31), (0.86, 0.26), (0.84, 0.31), (0.7, 0.35)], hat)
+        poly(d, [(0.7, 0.33), (0.88, 0.38), (0.84, 0.41), (0.7, 0.36)], hat)
+    elif hw is skins.SPIKES:
+        for x, top in [(0.36, 0.1), (0.5, 0.02), (0.64, 0.1), (0.43, 0.06), (0.57, 0.06)]:
+            poly(d, [(x - 0.045, 0.26), (x, top), (x + 0.045, 0.26)], hat)
+    elif hw is skins.TOPHAT:
+        d.rectangle([p(0.37, 0.03), p(0.63, 0.25)], fill=hat)
+        d.rectangle([p(0.37, 0.19), p(0.63, 0.24)], fill=trim)
+        d.rounded_rectangle([p(0.25, 0.24), p(0.75, 0.29)], radius=int(0.02 * s), fill=hat)
+
+
+def skin_icon(skin):
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    s = SIZE * SS
+    body = skin["body"]
+    # Shoulders and chest.
+    d.rounded_rectangle([p(0.2, 0.68), p(0.8, 1.04)], radius=int(0.12 * s), fill=rgb(body, 0.72))
+    d.rounded_rectangle([p(0.22, 0.69), p(0.78, 1.04)], radius=int(0.11 * s), fill=rgb(body))
+    # Head and visor.
+    shaded_circle(d, 0.5, 0.46, 0.22, body)
+    d.rounded_rectangle([p(0.33, 0.42), p(0.67, 0.53)], radius=int(0.05 * s), fill=rgb(skin["visor"]))
+    d.rounded_rectangle([p(0.36, 0.455), p(0.64, 0.49)], radius=int(0.017 * s), fill=rgb(skin["glow"]))
+    if skin.get("headwear"):
+        headwear(d, skin)
+    img.resize((SIZE, SIZE), Image.LANCZOS).save(os.path.join(OUT, "Skins", skin["key"] + ".png"), optimize=True)
+
+
 if __name__ == "__main__":
-    os.makedirs(OUT, exist_ok=True)
+    os.makedirs(os.path.join(OUT, "Skins"), exist_ok=True)
     for make in (fire, water, rock, thunder, lock, round_button, panel, joystick_base, joystick_knob, gear,
                  arrow_back, arrow_up, heart, pause, ring, disc):
         make()
+    for skin in skins.SKINS:
+        skin_icon(skin)

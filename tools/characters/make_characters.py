@@ -6,8 +6,13 @@ the Ragdoll switches on at death. Run from the repository root: python3 tools/ch
 """
 import json
 import os
+import sys
 
-ROOT = os.path.join("Src", "Resources", "Characters")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from skins import HEADWEAR_SCALE, SKINS, SKULL_CENTRE  # noqa: E402
+
+RESOURCES = os.path.join("Src", "Resources")
+ROOT = os.path.join(RESOURCES, "Characters")
 ANIMS = "Characters/Anims/"
 
 
@@ -133,6 +138,21 @@ ENEMY_LOOK = {
 }
 
 
+BONE_PATHS = {"Hips": "Model/Hips", "Torso": "Model/Hips/Torso", "Head": "Model/Hips/Torso/Head",
+              "ArmL": "Model/Hips/Torso/ArmL", "ArmR": "Model/Hips/Torso/ArmR", "LegL": "Model/Hips/LegL",
+              "LegR": "Model/Hips/LegR"}
+
+
+def skin_wearer(look):
+    """The SkinWearer of a figure with `look`: its body and visor parts (by their material) and the
+    head bone that takes the headwear."""
+    def parts(material):
+        return [{"ref": BONE_PATHS[bone] + "/" + p["name"]} for bone, ps in look.items() for p in ps
+                if p["components"][0]["sharedMaterial"] == "Characters/" + material]
+    return {"type": "SkinWearer", "body": parts("Materials/PlayerBody"), "visor": parts("Materials/PlayerVisor"),
+            "tHead": {"ref": BONE_PATHS["Head"]}}
+
+
 # Rigidbody constraint bits: freeze position x 2, y 4, z 8; rotation x 16, y 32, z 64.
 FREEZE_ROTATION = 112
 FREEZE_ROTATION_AND_GROUND_POSITION = FREEZE_ROTATION | 2 | 8
@@ -180,6 +200,7 @@ PLAYER = figure_root("PlayerCharacter", "Player", "Player", [
     {"type": "PlayerCharacter", "hps": 5, "powerDetectionRange": 3.5,
      "tHand": {"ref": "Model/Hips/Torso/ArmR/Hand"},
      "matDead": "Fx/Materials/Dead", "pfFxElectrified": {"asset": "Fx/Electrified"}},
+    skin_wearer(PLAYER_LOOK),
 ], PLAYER_LOOK, children=[{"name": "Auras", "children": [aura(*a) for a in AURAS]}])
 
 ENEMY = figure_root("Enemy", "EnemyKiller", "Enemy", [
@@ -503,6 +524,63 @@ PET_CONTROLLER = {
 }
 
 
+# ---- skins -----------------------------------------------------------------------------------------
+
+def skin_material(color, emission=None):
+    return material(list(color) + [1], emission=list(emission) + [1] if emission else None)
+
+
+def skin_template(skin):
+    """Skins/<key>: the Skin with its materials and headwear (a child of the template, copied onto
+    the wearer's head). The first skin keeps the figure's own materials."""
+    key = skin["key"]
+    comp = {"type": "Skin", "key": key, "description": skin["description"], "sprite": "Sprites/Skins/" + key,
+            "cost": 0}
+    children = []
+    if skin is not SKINS[0]:
+        comp["matBody"] = "Skins/Materials/" + key + "Body"
+        comp["matVisor"] = "Skins/Materials/" + key + "Visor"
+    if skin.get("headwear"):
+        comp["headwear"] = {"ref": "Headwear"}
+        parts = []
+        for entry in skin["headwear"]:
+            name, primitive, slot, position, scale = entry[:5]
+            node = {"name": name, "position": position, "scale": scale,
+                    "components": [{"type": "MeshRenderer", "primitive": primitive,
+                                    "sharedMaterial": "Skins/Materials/" + key + ("Hat" if slot == "hat" else "Trim")}]}
+            if len(entry) > 5:
+                node["rotation"] = entry[5]
+            parts.append(node)
+        k = HEADWEAR_SCALE
+        children.append({"name": "Headwear", "position": [0, round(SKULL_CENTRE * (1 - k), 4), 0],
+                         "scale": [k, k, k], "children": parts})
+    return {"name": key, "components": [comp], "children": children}
+
+
+def skin_materials(skin):
+    key = skin["key"]
+    out = {"Materials/" + key + "Body": skin_material(skin["body"], skin.get("body_glow")),
+           "Materials/" + key + "Visor": skin_material(skin["visor"], skin["glow"])}
+    if skin.get("headwear"):
+        out["Materials/" + key + "Hat"] = skin_material(skin["hat"], skin.get("hat_glow"))
+        out["Materials/" + key + "Trim"] = skin_material(skin["trim"], skin.get("hat_glow"))
+    return out
+
+
+def write_skins():
+    def write_res(path, data):
+        full = os.path.join(RESOURCES, "Skins", path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            json.dump(data, f, indent=1)
+            f.write("\n")
+    for skin in SKINS:
+        if skin is not SKINS[0]:
+            for path, data in skin_materials(skin).items():
+                write_res(path + ".mat.json", data)
+        write_res(skin["key"] + ".prefab.json", skin_template(skin))
+
+
 def main():
     for path, data in MATERIALS.items():
         write(path + ".mat.json", data)
@@ -516,6 +594,7 @@ def main():
         write("Anims/" + name + ".anim.json", data)
     write("Anims/PetController.controller.json", PET_CONTROLLER)
     write("Pet.prefab.json", PET)
+    write_skins()
 
 
 if __name__ == "__main__":
