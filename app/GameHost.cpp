@@ -13,6 +13,7 @@
 #include "engine/input/GestureManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/NetworkState.h"
 #include "engine/platform/PrefsStore.h"
@@ -199,6 +200,7 @@ bool GameHost::SetUp(int& exitCode) {
         exitCode = 1;
         return false;
     }
+    es::Device::SetCurrent(es::Device::Query(*_app));
     _audio = std::make_unique<es::AudioEngine>(es::AudioSettings{.headless = _options.headless});
 
     // The network state: a window asks the system (every few seconds, see the no-internet check);
@@ -231,6 +233,12 @@ bool GameHost::SetUp(int& exitCode) {
     _world->Service<es::Input>().SetScreenSize(_app->PixelWidth(), _app->PixelHeight());
     try {
         es::SceneLoader::Load(*_world, "Scenes/Main");
+        // The game chose its quality from the device while the scene loaded; --quality wins.
+        if (es::QualityLevel level;
+            !_options.quality.empty() && es::Quality::ParseLevel(_options.quality, level))
+            es::Quality::SetLevel(level);
+        es::Log::Info(std::string("quality: ") + es::Quality::LevelName(es::Quality::CurrentLevel()) +
+                      (_options.quality.empty() ? "" : " (--quality)"));
         if (_options.autoplay)
             _bot = std::make_unique<autoplay::Bot>(autoplay::BotSettings{.levels = _options.levels});
     } catch (const es::ContentError& e) {
@@ -287,6 +295,9 @@ bool GameHost::Frame() {
         _bot->Feed(*_world);
         if (_bot->Finished()) return false;
     }
+    // The game may switch the quality preset (its debug button): the renderer follows.
+    if (_renderer->Quality().name != es::Quality::Current().name)
+        _renderer->SetQuality(es::Quality::Current());
     _world->Step(dt);
     _audio->Update(dt);
     if (frame == _lastFrame && !_options.screenshot.empty()) {

@@ -14,6 +14,7 @@
 #include "game/menus/MenusRegistration.h"
 #include "game/powers/PowersRegistration.h"
 #include "game/progression/ProgressionRegistration.h"
+#include "game/quality/QualityRegistration.h"
 #include "game/services/ServicesRegistration.h"
 
 namespace Orvel {
@@ -42,6 +43,7 @@ void RegisterGameTypes() {
     RegisterPowersTypes();
     RegisterMenusTypes();
     RegisterProgressionTypes();
+    RegisterQualityTypes();
     BindFrameReferences();
 }
 

@@ -26,7 +26,19 @@ bool HasExtension(const char* name) {
     }
     return false;
 }
+DeviceInfo& CurrentInfo() {
+    static DeviceInfo info;
+    return info;
+}
 } // namespace
+
+const DeviceInfo& Device::Current() {
+    return CurrentInfo();
+}
+
+void Device::SetCurrent(const DeviceInfo& info) {
+    CurrentInfo() = info;
+}
 
 DeviceInfo Device::Query(const App& app) {
     DeviceInfo info;

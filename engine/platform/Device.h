@@ -21,6 +21,10 @@ struct DeviceInfo {
 namespace Device {
 // Reads the device; GL figures need the App's context and stay at their defaults headless.
 DeviceInfo Query(const App& app);
+// The figures of the device this program runs on, as the program recorded them after opening its
+// App (all defaults until then); tests set their own.
+const DeviceInfo& Current();
+void SetCurrent(const DeviceInfo& info);
 } // namespace Device
 
 } // namespace es

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Orvel {
+
+// Registers the quality settings types with the engine's type registry.
+void RegisterQualityTypes();
+
+} // namespace Orvel
