@@ -10,14 +10,21 @@
 #include "game/characters/Pet.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCharacter.h"
+#include "game/frame/SingletonHandler.h"
 #include "game/levels/Map.h"
 #include "game/menus/BtPower.h"
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuHome.h"
 #include "game/powers/RockBoulder.h"
+#include "game/progression/SMUnlockRandom.h"
+#include "game/progression/SkinButton.h"
+#include "game/progression/SkinModule.h"
+#include "game/progression/SkinWearer.h"
 #include "tests/e2e/GameFixture.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 using namespace e2e;
 using States = Orvel::Game::States;
@@ -147,6 +154,57 @@ TEST_F(ScreenshotTest, ALiftedBoulderIsDrawnInItsOwnColourAboveItsArrow) {
     ASSERT_TRUE(arrow->gameObject()->activeSelf());
     es::Vec3 tip = colourAt(arrow->position() + arrow->forward() * 2.0f + es::Vec3(0, 0.03f, 0));
     EXPECT_GT(tip.x, tip.z + 80) << "the orange arrow on the ground";
+}
+
+TEST_F(ScreenshotTest, TheHomeScreensSkinsButtonOpensTheGridAndTheHeroWearsTheChoice) {
+    Start(true);
+    Step(3);
+    es::Transform* skinsButton = game()->menuHome->transform()->Find("Skins");
+    ASSERT_NE(skinsButton, nullptr);
+    Tap(skinsButton->GetComponent<es::ui::Button>());
+    auto* menu = tw->world.FindObjectOfType<Orvel::SMUnlockRandom>(true);
+    ASSERT_TRUE(menu->gameObject()->activeInHierarchy()) << "the scene's button opened the skin screen";
+    Step(2);
+    Save("skins.png");
+    ASSERT_EQ(menu->skinsBtn().size(), 8u);
+    es::Image img = renderer->ReadPixels();
+    for (auto& b : menu->skinsBtn()) {
+        es::Rect r = b->GetComponent<es::ui::RectTransform>()->screenRect();
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.x + r.width, img.width);
+        EXPECT_LE(r.y + r.height, img.height);
+    }
+    // The worn skin's frame is green, the others' white: the brightest pixel of the frame's edge
+    // band, half-way up the cell.
+    auto frame = [&](int i) {
+        es::Rect r = menu->skinsBtn()[size_t(i)]->GetComponent<es::ui::RectTransform>()->screenRect();
+        int y = img.height - 1 - static_cast<int>(r.y + r.height / 2);
+        es::Vec3 best(0, 0, 0);
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x) + 12; ++x) {
+            es::Vec3 c(img.At(x, y, 0), img.At(x, y, 1), img.At(x, y, 2));
+            if (c.x + c.y + c.z > best.x + best.y + best.z) best = c;
+        }
+        return best;
+    };
+    EXPECT_GT(frame(0).y, frame(0).x + 100) << "green";
+    EXPECT_GT(frame(5).x, 200) << "white";
+    EXPECT_LT(std::abs(frame(5).x - frame(5).y), 20) << "white";
+
+    // Two skins worn on the home screen.
+    auto* module = Orvel::SingletonHandler::Get<Orvel::SkinModule>();
+    auto* wearer = game()->player()->character->GetComponent<Orvel::SkinWearer>();
+    ASSERT_NE(wearer, nullptr);
+    for (const char* key : {"Skin3", "Skin6"}) {
+        module->SetSkin(key);
+        menu->Hide();
+        Step(3);
+        Save((std::string("wear-") + key + ".png").c_str());
+        ASSERT_NE(wearer->headwear(), nullptr) << key;
+        EXPECT_EQ(wearer->worn()->key, key);
+        menu->Display();
+        Step(2);
+    }
 }
 
 } // namespace
