@@ -138,19 +138,18 @@ ENEMY_LOOK = {
 }
 
 
-BONE_PATHS = {"Hips": "Model/Hips", "Torso": "Model/Hips/Torso", "Head": "Model/Hips/Torso/Head",
-              "ArmL": "Model/Hips/Torso/ArmL", "ArmR": "Model/Hips/Torso/ArmR", "LegL": "Model/Hips/LegL",
-              "LegR": "Model/Hips/LegR"}
+BONE_PATHS = {"Hips": "Hips", "Torso": "Hips/Torso", "Head": "Hips/Torso/Head", "ArmL": "Hips/Torso/ArmL",
+              "ArmR": "Hips/Torso/ArmR", "LegL": "Hips/LegL", "LegR": "Hips/LegR"}
 
 
-def skin_wearer(look):
-    """The SkinWearer of a figure with `look`: its body and visor parts (by their material) and the
-    head bone that takes the headwear."""
+def skin_wearer(look, bones_at="Model/"):
+    """The SkinWearer of a figure with `look` whose bones lie under `bones_at`: its body and visor
+    parts (by their material) and the head bone that takes the headwear."""
     def parts(material):
-        return [{"ref": BONE_PATHS[bone] + "/" + p["name"]} for bone, ps in look.items() for p in ps
+        return [{"ref": bones_at + BONE_PATHS[bone] + "/" + p["name"]} for bone, ps in look.items() for p in ps
                 if p["components"][0]["sharedMaterial"] == "Characters/" + material]
     return {"type": "SkinWearer", "body": parts("Materials/PlayerBody"), "visor": parts("Materials/PlayerVisor"),
-            "tHead": {"ref": BONE_PATHS["Head"]}}
+            "tHead": {"ref": bones_at + BONE_PATHS["Head"]}}
 
 
 # Rigidbody constraint bits: freeze position x 2, y 4, z 8; rotation x 16, y 32, z 64.
