@@ -98,7 +98,9 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     cli.add_flag(
         "--stats", o.stats,
         "Print frame statistics at exit: times, draw calls, allocations per steady frame, peak memory");
-    cli.add_option("--quality", o.quality, "Quality preset: low, medium or high (default: medium)")
+    cli.add_option(
+           "--quality", o.quality,
+           "Quality preset: low, medium or high (default: the game picks one from the device's memory)")
         ->check(CLI::IsMember({"low", "medium", "high"}, CLI::ignore_case));
     cli.add_flag("--debug", o.debug, "Show the debug displays: frame-rate averages and a quality button");
     std::vector<std::string> features;
