@@ -1,11 +1,22 @@
-// Touches injected through Input reaching buttons, and staying away from the gestures.
+// Touches injected through Input reaching buttons, and staying away from the gestures; the calls
+// content sets on a button.
 #include "UiFixture.h"
+
+#include "engine/content/Reflect.h"
 
 using namespace es;
 using namespace es::ui;
 
 namespace es::test {
 namespace {
+
+// Opens when told to, by message.
+class Door : public Behaviour {
+public:
+    int opened = 0;
+    void Open() { ++opened; }
+    static void Reflect(Reflector<Door>& r) { r.Message("Open", &Door::Open); }
+};
 
 class UiEvents : public UiFixture {
 protected:
@@ -164,6 +175,32 @@ TEST_F(UiEvents, ThrowingListenerIsLoggedAndTheButtonKeepsWorking) {
     EXPECT_TRUE(tw.LogContains("listener broke"));
     Tap(300, 400);
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiEvents, ContentCallsRunAfterTheListenersAndAMissedCallIsLogged) {
+    RegisterComponent<Door, Behaviour>("Door");
+    tw.LoadSceneJson(R"({"roots": [
+      {"name": "Door", "components": [{"type": "Door"}]},
+      {"name": "Wall"},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Open", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image"},
+          {"type": "Button", "onClickCalls": [{"target": {"ref": "Door"}, "message": "Open"},
+                                               {"target": {"ref": "Wall"}, "message": "Open"},
+                                               {"target": {"ref": "Door"}, "message": "Open"}]}]}]}
+    ]})");
+    auto* door = tw.world.Find("Door")->GetComponent<Door>();
+    auto* open = tw.world.Find("Open")->GetComponent<Button>();
+    int doorAtListener = -1;
+    ListenerId listener = open->onClick.AddListener([&] { doorAtListener = door->opened; });
+    open->Click();
+    EXPECT_EQ(doorAtListener, 0) << "code's listeners first";
+    EXPECT_EQ(door->opened, 2) << "a missed call does not stop the next";
+    EXPECT_TRUE(tw.LogContains("Canvas/Open: the click's call Open reached no behaviour of Wall"));
+    open->onClick.RemoveListener(listener);
+    Destroy(tw.world.Find("Door"));
+    tw.Step();
+    open->Click();
+    EXPECT_TRUE(tw.LogContains("the click's call Open reached no object"));
 }
 
 } // namespace
