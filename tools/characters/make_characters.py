@@ -417,7 +417,7 @@ def visual_bones(look):
 
 CLONE = {"name": "Clone", "components": [
     {"type": "Animator", "controller": ANIMS + "Figure", "enabled": False},
-    {"type": "CloneCharacter"}], "children": visual_bones(PLAYER_LOOK)}
+    {"type": "CloneCharacter"}, skin_wearer(PLAYER_LOOK, bones_at="")], "children": visual_bones(PLAYER_LOOK)}
 
 
 # The pet: a four-legged ember fox about knee high. Bones: Body (with Head and Tail) and four legs;

@@ -2,6 +2,8 @@
 // the rewarded random unlock, and a figure wearing the chosen skin, on the shipped skins and the
 // shipped grid screen.
 #include "engine/content/Instantiate.h"
+#include "engine/content/Resources.h"
+#include "engine/content/Template.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Random.h"
 #include "engine/platform/PrefsStore.h"
@@ -231,6 +233,22 @@ TEST_F(SkinsTest, AFigureWearsTheChosenSkinAndItsClonesToo) {
     EXPECT_EQ(figure->headwear(), nullptr);
     EXPECT_EQ(figure->tHead->childCount(), 1);
     test::ExpectNoFailedCalls();
+}
+
+TEST_F(SkinsTest, ThePlayersCharacterAndItsCloneWearSkinsOnEveryPart) {
+    Begin();
+    for (const char* path : {"Characters/PlayerCharacter", "Characters/Clone"}) {
+        auto t = es::Resources::Load<es::Template>(path);
+        ASSERT_TRUE(t && t->Root()) << path;
+        SkinWearer* wearer = t->Root()->GetComponent<SkinWearer>();
+        ASSERT_NE(wearer, nullptr) << path;
+        EXPECT_EQ(wearer->body.size(), 7u) << path << ": pelvis, chest, skull, two arms, two legs";
+        ASSERT_EQ(wearer->visor.size(), 1u) << path;
+        ASSERT_TRUE(wearer->tHead) << path;
+        EXPECT_EQ(wearer->tHead->gameObject()->name, "Head") << path;
+        for (auto& r : wearer->body)
+            EXPECT_TRUE(r) << path;
+    }
 }
 
 } // namespace
