@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/characters/CloneCharacter.h"
 #include "game/characters/MetalWall.h"
 #include "game/characters/Pet.h"
 #include "game/characters/Player.h"
@@ -205,6 +206,17 @@ TEST_F(ScreenshotTest, TheHomeScreensSkinsButtonOpensTheGridAndTheHeroWearsTheCh
         menu->Display();
         Step(2);
     }
+    // A clone made now (the clone bonus makes them at the start of play) wears it as well.
+    menu->Hide();
+    auto& player = dynamic_cast<Orvel::Player&>(*game()->player());
+    player.CreateClone({-1.5f, 0, -1.5f});
+    Step(3);
+    Save("clone-Skin6.png");
+    ASSERT_EQ(player.allClone.size(), 1u);
+    auto* cloneWearer = player.allClone[0]->GetComponent<Orvel::SkinWearer>();
+    ASSERT_NE(cloneWearer, nullptr);
+    EXPECT_EQ(cloneWearer->worn()->key, "Skin6");
+    EXPECT_NE(cloneWearer->headwear(), nullptr);
 }
 
 } // namespace
