@@ -96,7 +96,7 @@ void Bot::EndLevel(bool won) {
     std::string shots;
     for (size_t i = 0; i < _shots.size(); ++i) {
         if (_shots[i] == 0) continue;
-        std::string name = Orvel::PowerTypeName(static_cast<Orvel::PowerType>(i));
+        std::string name = Orvel::ELEMENTS[i].name;
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return std::tolower(c); });
         shots += (shots.empty() ? "" : ", ") + name + " " + std::to_string(_shots[i]);
@@ -309,8 +309,8 @@ void Bot::CountShots() {
             if (Orvel::APowerSource* source = sp->powerSource.Get())
                 now.push_back({source, {source->powerType, sp->ammos}});
     auto count = [this](Orvel::PowerType type, int spent) {
-        auto i = static_cast<size_t>(type);
-        if (i < _shots.size() && spent > 0) _shots[i] += spent;
+        int i = Orvel::ElementIndex(type);
+        if (i >= 0 && spent > 0) _shots[static_cast<size_t>(i)] += spent;
     };
     for (auto& [source, seen] : _ammoSeen) {
         auto it = std::find_if(now.begin(), now.end(), [&](const auto& n) { return n.first == source; });

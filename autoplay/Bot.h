@@ -91,8 +91,8 @@ private:
     double _lastKillAt = 0;
     int _strafe = 0; // -1 left, 1 right, 0 none
     double _strafeUntil = 0;
-    int _elementTurn = 0;        // how many element buttons were pressed this level
-    std::array<int, 4> _shots{}; // this level's shots by element (Fire, Water, Rock, Thunder)
+    int _elementTurn = 0;                             // how many element buttons were pressed this level
+    std::array<int, Orvel::ELEMENTS.size()> _shots{}; // this level's shots by element, in table order
     // The stored powers seen last frame: their source and the ammunition they had.
     std::vector<std::pair<const void*, std::pair<Orvel::PowerType, int>>> _ammoSeen;
     Orvel::Game::States _menuPressState = Orvel::Game::States::None;

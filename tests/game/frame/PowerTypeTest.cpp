@@ -39,6 +39,7 @@ TEST(ElementTable, EveryElementHasItsRowWithTheGameValues) {
         SCOPED_TRACE(c.name);
         const ElementInfo* e = FindElement(c.type);
         ASSERT_NE(e, nullptr);
+        EXPECT_EQ(&ELEMENTS[static_cast<size_t>(ElementIndex(c.type))], e);
         EXPECT_EQ(e->type, c.type);
         EXPECT_EQ(Str(e->name), c.name);
         EXPECT_EQ(Str(PowerTypeName(c.type)), c.name) << "the name is the skill level's key";
@@ -52,8 +53,10 @@ TEST(ElementTable, EveryElementHasItsRowWithTheGameValues) {
 
 TEST(ElementTable, NoneAllAndStrayValuesAreNotElements) {
     for (PowerType t :
-         {PowerType::None, PowerType::All, static_cast<PowerType>(9), static_cast<PowerType>(-1)})
+         {PowerType::None, PowerType::All, static_cast<PowerType>(9), static_cast<PowerType>(-1)}) {
         EXPECT_EQ(FindElement(t), nullptr) << static_cast<int>(t);
+        EXPECT_EQ(ElementIndex(t), -1) << static_cast<int>(t);
+    }
     EXPECT_EQ(Str(PowerTypeName(PowerType::None)), "None");
     EXPECT_EQ(Str(PowerTypeName(PowerType::All)), "All");
     EXPECT_EQ(Str(PowerTypeName(static_cast<PowerType>(9))), "");
@@ -68,6 +71,7 @@ TEST(ElementTable, ContentNamesFollowTheValues) {
         EXPECT_EQ(Str((*names)[i]), expected[i]) << i;
 }
 
+// Both orders come from the table's turn columns.
 TEST(ElementTable, FixedOrdersOfTheAllElementsEffectsAndTheLoopPauses) {
     EXPECT_EQ(ALL_ELEMENTS_FX_ORDER,
               (std::array{PowerType::Fire, PowerType::Rock, PowerType::Thunder, PowerType::Water}));
