@@ -14,8 +14,6 @@
 namespace e2e {
 
 void GameFixture::Start(bool pictures, int width, int height) {
-    store = es::PrefsStore::Open(":memory:");
-    es::Prefs::Use(store.get());
     audio = std::make_unique<es::AudioEngine>(es::AudioSettings{.headless = true});
     es::AppSettings as;
     as.width = width;
@@ -43,13 +41,11 @@ void GameFixture::TearDown() {
     if (tw) tw->world.Quit();
     tw.reset();
     es::Resources::ClearCache();
-    Orvel::OvBehaviour::ResetSlots();
     es::RenderSystem::SetDefaultRenderer(nullptr);
     renderer.reset();
     app.reset();
     audio.reset();
-    es::Prefs::Use(nullptr);
-    store.reset();
+    // The slots and the saved data are restored by `state`, after the fixture.
 }
 
 void GameFixture::Tap(es::Component* widget) {

@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/testing/TestWorld.h"
 #include "game/frame/Game.h"
+#include "tests/game/common/GameTestState.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,8 @@ protected:
     uint64_t seed = 1;  // of the random generator, set before Start
     int startLevel = 0; // >= 1: the saved level before the scene loads, set before Start
     es::AppMode pictureMode = es::AppMode::Offscreen; // Offscreen or Window, set before Start
-    std::unique_ptr<es::PrefsStore> store;
+    Orvel::test::GameTestState state; // before the world: made first, restored after it is gone
+    std::unique_ptr<es::PrefsStore>& store = state.store; // the in-memory save
     std::unique_ptr<es::AudioEngine> audio;
     std::unique_ptr<es::App> app;
     std::unique_ptr<es::Renderer> renderer;

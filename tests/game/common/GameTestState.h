@@ -32,6 +32,7 @@ public:
         es::Prefs::Use(nullptr);
         SetFeatureOverrides({});
         OvBehaviour::ResetSlots();
+        es::Time::timeScale = 1; // a test that paused the game does not leave the next one paused
     }
     GameTestState(const GameTestState&) = delete;
     GameTestState& operator=(const GameTestState&) = delete;

@@ -1,19 +1,19 @@
 // Fixture for the game's tests: a headless world over a fresh resources folder (a copy of the real sounds
 // and services configuration, plus generated level templates "NewMaps/Map<i>" whose root holds a
-// Map, a child named "Level<i>" and a one-step step system), an empty in-memory save, a silent audio engine
-// and empty class-wide slots.
+// Map, a child named "Level<i>" and a one-step step system), a silent audio engine, and the shared
+// game-test state (empty class-wide slots, an empty in-memory save, time at normal speed).
 #pragma once
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/testing/TestWorld.h"
 #include "game/GameRegistration.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/OvBehaviour.h"
+#include "tests/game/common/GameTestState.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,6 @@ protected:
             "Characters/Hero.prefab.json",
             R"({"name": "Hero", "tag": "Player", "components": [{"type": "PlayerCharacter", "hps": 1}]})");
 
-        store = es::PrefsStore::Open(":memory:");
-        es::Prefs::Use(store.get());
-        es::Time::timeScale = 1;
         GameSetup({.dataDirectory = (dir / "data").string()});
         tw = std::make_unique<es::TestWorld>(resources.string());
         RegisterGameTypes();
@@ -61,11 +58,7 @@ protected:
     void TearDown() override {
         tw.reset();
         es::Resources::ClearCache(); // cached templates must not outlive the object table at exit
-        OvBehaviour::ResetSlots();
-        GameSetup({});
-        es::Prefs::Use(nullptr);
-        store.reset();
-        es::Time::timeScale = 1;
+        GameSetup({});               // the slots and saved data are restored by `state`, after the fixture
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -138,7 +131,7 @@ protected:
     }
 
     std::filesystem::path dir, resources;
-    std::unique_ptr<es::PrefsStore> store;
+    GameTestState state; // before the world: made first, restored after it is gone
     es::AudioEngine audio{{.headless = true}};
     std::unique_ptr<es::TestWorld> tw;
 };
