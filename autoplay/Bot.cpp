@@ -176,7 +176,7 @@ void Bot::Feed(es::World& world) {
 
 void Bot::Play(es::Input& input) {
     Game* game = OvBehaviour::GAME.Get();
-    Orvel::Map* map = game->map();
+    Orvel::Map* map = game->map().Get();
     Orvel::APlayer* player = OvBehaviour::PLAYER.Get();
     Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
     if (!map || !pc || pc->IsDead()) {
@@ -267,7 +267,7 @@ namespace autoplay {
 
 bool Bot::PressElement(es::Input& input) {
     Game* game = OvBehaviour::GAME.Get();
-    Orvel::Map* map = game->map();
+    Orvel::Map* map = game->map().Get();
     Orvel::MenuGame* menu = game->menuGame.Get();
     if (!map || !menu || !menu->ButtonPower) return false;
     es::GameObject* row = menu->ButtonPower.Get();

@@ -33,7 +33,7 @@ void AggroSystem::RefreshTarget() {
         _target = PLAYER->character;
         return;
     }
-    Map* map = GAME->map();
+    Map* map = GAME->map().Get();
     _target =
         map ? map->GetClosestEnemy(transform()->position(), unlimitedRange ? 0.0f : targetRange) : nullptr;
 }

@@ -42,7 +42,7 @@ void Pet::OnEnable() {
     OvBehaviour::OnEnable();
     if (_subscribed) return;
     _subscribed = true;
-    Map* map = GAME->map();
+    Map* map = GAME->map().Get();
     _jumpMap = map;
     _jumpListener = map->OnJump.AddListener(this, [this](es::Vec3 pos) { Jump(pos); });
 }
@@ -50,7 +50,7 @@ void Pet::OnEnable() {
 void Pet::OnDestroy() {
     OvBehaviour::OnDestroy();
     // Only the map the pet listens to: another map's listener with the same number is not ours.
-    Map* map = GAME ? GAME->map() : nullptr;
+    Map* map = GAME ? GAME->map().Get() : nullptr;
     if (map && _jumpMap && map == _jumpMap.Get()) map->OnJump.RemoveListener(_jumpListener);
 }
 

@@ -30,10 +30,10 @@ public:
     T* operator->() const { return Checked(); }
     T& operator*() const { return *Checked(); }
     explicit operator bool() const { return static_cast<bool>(_ref); }
-    operator T*() const { return Get(); }
     operator es::Ref<T>() const { return es::Ref<T>(Get()); }
     bool operator==(std::nullptr_t) const { return !_ref; }
     bool operator!=(std::nullptr_t) const { return static_cast<bool>(_ref); }
+    bool operator==(const T* p) const { return Get() == p; }
 
     // The target as the frame sees it; dereferencing it empty raises the null-reference error.
     const es::Ref<B>& Base() const { return _ref; }

@@ -46,7 +46,7 @@ void Cam::Reset() {
 
 void Cam::LetFallingCharacterGo() {
     if (_watchingFall || !vcam || !vcam->follow || !PLAYER || !PLAYER->character) return;
-    Map* map = GAME ? GAME->map() : nullptr;
+    Map* map = GAME ? GAME->map().Get() : nullptr;
     StepSystem* steps = map ? map->stepSystem() : nullptr;
     float ground = steps && steps->actualStep ? steps->actualStep->transform()->position().y : 0.0f;
     if (PLAYER->character->transform()->position().y >= ground - FALL_DEPTH) return;

@@ -79,7 +79,7 @@ void MenuGame::InitButtonPower() {
                        " element buttons need one each");
         count = static_cast<int>(allDataButPower.size());
     }
-    Map* map = GAME->map();
+    Map* map = GAME->map().Get();
     es::Transform* container = ButtonPower->transform();
     BtPower* first = nullptr;
     for (int i = 0; i < count; ++i) {

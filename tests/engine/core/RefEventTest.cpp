@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using namespace es;
+
+// A handle is read through Get(), -> or *, or tested for emptiness; it never passes for a raw pointer.
+static_assert(!std::is_convertible_v<Ref<Transform>, Transform*>);
+static_assert(std::is_constructible_v<bool, Ref<Transform>> && !std::is_convertible_v<Ref<Transform>, bool>);
 
 TEST(Ref, ReadsEmptyAfterDestructionAndThrowsOnUse) {
     TestWorld tw;

@@ -193,7 +193,7 @@ TEST_F(PetTest, ItJumpsAlongAtOnceWhenTheMapJumpsButNotWhileHidden) {
 
 TEST_F(PetTest, DestroyedItStopsListeningToItsMapAndNoOtherMapLosesAListener) {
     Pet* pet = SpawnPet({0, 0, 0});
-    Map* first = game->map();
+    Map* first = game->map().Get();
     EXPECT_EQ(first->OnJump.ListenerCount(), 1);
     // The next level's map, current when the pet goes, with a listener of its own.
     es::GameObject* next = tw->Create("NextLevel");

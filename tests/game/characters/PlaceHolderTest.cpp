@@ -16,7 +16,7 @@ TEST_F(PlaceHolderTest, EverySourceShowsTheRingUntilSelectedAndTheDiscWhileSelec
     auto* pf = es::Resources::LoadPrefab<PlayerCharacter>("Characters/PlayerCharacter");
     PlayerCharacter* hero = es::Instantiate(pf, es::Vec3(0), es::Q::identity, player->transform());
     player->character = hero;
-    PowerManager* pm = hero->powerManager();
+    PowerManager* pm = hero->powerManager().Get();
     for (const char* path : {"Powers/FireSource", "Powers/FireBreathSource", "Powers/WaterSource",
                              "Powers/ThunderSource", "Powers/ThunderStrikeSource", "Powers/RockSource"}) {
         SCOPED_TRACE(path);

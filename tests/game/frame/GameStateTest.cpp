@@ -58,7 +58,7 @@ TEST_F(GameStateTest, BonusMenuIsShownFromLevelTwoOn) {
 
 TEST_F(GameStateTest, WritingTheCurrentStateAgainDoesNothing) {
     Begin();
-    Map* level = game->map();
+    Map* level = game->map().Get();
     game->state(States::Home);
     tw->Step();
     EXPECT_EQ(events.size(), 1u);
@@ -94,7 +94,7 @@ TEST_F(GameStateTest, LoseShowsItsScreenOneSecondLaterAndKeepsTheLevel) {
     EXPECT_TRUE(Shown("MenuLose"));
     EXPECT_EQ(OvBehaviour::DATAMANAGER->GetLevel(), 1);
 
-    Map* lost = game->map();
+    Map* lost = game->map().Get();
     game->state(States::Home);
     tw->Step();
     EXPECT_NE(game->map(), lost) << "a new instance";

@@ -50,13 +50,13 @@ TEST_F(ResourcesManagerTest, NumberedLevelsInOrderThenRandomFromIgnoreFirst) {
     for (int level = 1; level <= 10; ++level) {
         SetLevel(level);
         rm->mapLast(nullptr);
-        EXPECT_EQ(Index(rm->GetMap()), std::to_string(level - 1)) << "level " << level;
+        EXPECT_EQ(Index(rm->GetMap().Get()), std::to_string(level - 1)) << "level " << level;
     }
     std::set<std::string> drawn;
     for (int i = 0; i < 200; ++i) {
         SetLevel(11 + i);
         rm->mapLast(nullptr); // a win
-        Map* map = rm->GetMap();
+        Map* map = rm->GetMap().Get();
         int index = std::stoi(Index(map));
         EXPECT_GE(index, 3);
         EXPECT_LE(index, 9);
@@ -68,7 +68,7 @@ TEST_F(ResourcesManagerTest, NumberedLevelsInOrderThenRandomFromIgnoreFirst) {
 
 TEST_F(ResourcesManagerTest, SameLevelTwiceLoadsOnceAndServesMapLast) {
     ResourcesManager* rm = Catalogue(10, 3);
-    Map* first = rm->GetMap();
+    Map* first = rm->GetMap().Get();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->gameObject()->IsInert()) << "a template, not an instance";
     EXPECT_EQ(rm->mapLast(), first);
@@ -84,7 +84,7 @@ TEST_F(ResourcesManagerTest, DamagedLevelNumbersStillGiveATemplate) {
     for (int level : {0, -1, -25, std::numeric_limits<int>::min()}) {
         SetLevel(level);
         rm->mapLast(nullptr);
-        Map* map = rm->GetMap();
+        Map* map = rm->GetMap().Get();
         ASSERT_NE(map, nullptr) << level;
         EXPECT_EQ(Index(map), "0") << level;
     }
