@@ -222,6 +222,8 @@ struct PhysicsWorld::Impl {
     int collisionsUsed = 0;
     std::vector<Ref<Behaviour>> targets;
     std::vector<physics_detail::BodyNode*> written;
+    std::vector<std::pair<int, size_t>> byDepth; // WriteBack's ordering, kept between steps
+    std::vector<physics_detail::BodyNode*> byDepthBodies;
     Collision exitScratch;
     bool delivering = false;
 

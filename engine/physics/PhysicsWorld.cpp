@@ -4,6 +4,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BulletPool.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsMesh.h"
 
@@ -100,6 +101,7 @@ struct NearestTriangle : btTriangleCallback {
 // ---- [setup] ------------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(World& w) : world(w) {
+    InstallBulletPool();
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
@@ -906,15 +908,21 @@ void PhysicsWorld::Impl::WriteBack() {
         nested = nested || n.owner->transform()->parent() != nullptr;
     }
     // Parents first, so a child body's placement is not moved again by its parent's.
+    // Sorted by (depth, place in the list), which keeps the list's order among equals as a stable
+    // sort would, without the buffer a stable sort allocates.
     if (nested) {
-        auto depth = [](BodyNode* n) {
+        byDepth.clear();
+        for (size_t i = 0; i < written.size(); ++i) {
             int d = 0;
-            for (Transform* t = n->owner->transform()->parent(); t; t = t->parent())
+            for (Transform* t = written[i]->owner->transform()->parent(); t; t = t->parent())
                 ++d;
-            return d;
-        };
-        std::stable_sort(written.begin(), written.end(),
-                         [&](BodyNode* a, BodyNode* b) { return depth(a) < depth(b); });
+            byDepth.push_back({d, i});
+        }
+        std::sort(byDepth.begin(), byDepth.end());
+        for (size_t i = 0; i < byDepth.size(); ++i)
+            byDepthBodies.push_back(written[byDepth[i].second]);
+        written.swap(byDepthBodies);
+        byDepthBodies.clear();
     }
     for (BodyNode* n : written) {
         btRigidBody& rb = *n->rb;
