@@ -303,7 +303,8 @@ void Bot::CountShots() {
     Orvel::APlayer* player = OvBehaviour::PLAYER.Get();
     Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
     auto* pm = pc ? pc->powerManager().Get() : nullptr;
-    std::vector<std::pair<const void*, std::pair<Orvel::PowerType, int>>> now;
+    auto& now = _ammoNow; // kept between frames so that counting allocates nothing
+    now.clear();
     if (pm)
         for (auto& sp : pm->storedPowers())
             if (Orvel::APowerSource* source = sp->powerSource.Get())
@@ -319,7 +320,7 @@ void Bot::CountShots() {
         else if (seen.second == 1)
             count(seen.first, 1); // its last unit went, and the power with it
     }
-    _ammoSeen = std::move(now);
+    _ammoSeen.swap(now);
 }
 
 Orvel::APowerSource* Bot::HeldSource() const {

@@ -94,7 +94,7 @@ private:
     int _elementTurn = 0;                             // how many element buttons were pressed this level
     std::array<int, Orvel::ELEMENTS.size()> _shots{}; // this level's shots by element, in table order
     // The stored powers seen last frame: their source and the ammunition they had.
-    std::vector<std::pair<const void*, std::pair<Orvel::PowerType, int>>> _ammoSeen;
+    std::vector<std::pair<const void*, std::pair<Orvel::PowerType, int>>> _ammoSeen, _ammoNow;
     Orvel::Game::States _menuPressState = Orvel::Game::States::None;
     double _menuPressAt = 0; // real seconds of the last screen-button press, 0 when none is pending
 };

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -49,8 +50,9 @@ public:
                 _listeners[i].alive = false;
                 continue;
             }
-            Fn fn = _listeners[i].fn; // the vector may grow while it runs
-            Guarded(_listeners[i].owner, "event listener", [&] { fn(args...); });
+            // The vector may grow while it runs; the function itself stays where it is.
+            Fn* fn = _listeners[i].fn.get();
+            Guarded(_listeners[i].owner, "event listener", [&] { (*fn)(args...); });
         }
         --_raising;
         Compact();
@@ -59,7 +61,7 @@ public:
 private:
     struct Listener {
         ListenerId id;
-        Fn fn;
+        std::unique_ptr<Fn> fn; // held apart, so that raising the event copies no function
         bool hasOwner;
         const Object* owner;
         uint32_t slot, generation;
@@ -69,12 +71,8 @@ private:
         return l.alive && (!l.hasOwner || Object::IsAlive(l.slot, l.generation));
     }
     ListenerId Add(Fn fn, const Object* owner) {
-        Listener l{++_nextId,
-                   std::move(fn),
-                   owner != nullptr,
-                   owner,
-                   owner ? owner->InstanceSlot() : 0,
-                   owner ? owner->Generation() : 0,
+        Listener l{++_nextId, std::make_unique<Fn>(std::move(fn)), owner != nullptr,
+                   owner,     owner ? owner->InstanceSlot() : 0,   owner ? owner->Generation() : 0,
                    true};
         _listeners.push_back(std::move(l));
         return _nextId;
