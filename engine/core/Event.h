@@ -5,12 +5,14 @@
 // keep the others from running.
 #pragma once
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Object.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -59,9 +61,19 @@ public:
     }
 
 private:
+    // The functions live in the block pool: adding a listener during play allocates nothing for it.
+    struct FnDeleter {
+        void operator()(Fn* f) const noexcept {
+            f->~Fn();
+            BlockPool::Free(f);
+        }
+    };
+    static std::unique_ptr<Fn, FnDeleter> Hold(Fn fn) {
+        return std::unique_ptr<Fn, FnDeleter>(new (BlockPool::Allocate(sizeof(Fn))) Fn(std::move(fn)));
+    }
     struct Listener {
         ListenerId id;
-        std::unique_ptr<Fn> fn; // held apart, so that raising the event copies no function
+        std::unique_ptr<Fn, FnDeleter> fn; // held apart, so that raising the event copies no function
         bool hasOwner;
         const Object* owner;
         uint32_t slot, generation;
@@ -71,8 +83,12 @@ private:
         return l.alive && (!l.hasOwner || Object::IsAlive(l.slot, l.generation));
     }
     ListenerId Add(Fn fn, const Object* owner) {
-        Listener l{++_nextId, std::make_unique<Fn>(std::move(fn)), owner != nullptr,
-                   owner,     owner ? owner->InstanceSlot() : 0,   owner ? owner->Generation() : 0,
+        Listener l{++_nextId,
+                   Hold(std::move(fn)),
+                   owner != nullptr,
+                   owner,
+                   owner ? owner->InstanceSlot() : 0,
+                   owner ? owner->Generation() : 0,
                    true};
         _listeners.push_back(std::move(l));
         return _nextId;

@@ -13,6 +13,8 @@
 // resumes when it ends.
 #pragma once
 
+#include "engine/core/BlockPool.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -45,6 +47,9 @@ public:
         }
         void return_void() {}
         void unhandled_exception() { throw; }
+        // A routine's frame lives in the block pool: starting one during play allocates nothing.
+        static void* operator new(size_t bytes) { return BlockPool::Allocate(bytes); }
+        static void operator delete(void* frame) noexcept { BlockPool::Free(frame); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

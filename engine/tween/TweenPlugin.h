@@ -2,6 +2,8 @@
 // through a getter and setter, a rotation, a jump, a shake ...) is one plugin.
 #pragma once
 
+#include "engine/core/BlockPool.h"
+
 namespace es {
 
 class TweenPlugin {
@@ -16,6 +18,10 @@ public:
     // True for plugins whose own shape already returns to the start (shakes, punches): they keep a
     // linear ease unless one is set.
     virtual bool PrefersLinear() const { return false; }
+
+    // Plugins live in the block pool: a tween made during play allocates nothing for its plugin.
+    static void* operator new(size_t bytes) { return BlockPool::Allocate(bytes); }
+    static void operator delete(void* plugin) noexcept { BlockPool::Free(plugin); }
 };
 
 } // namespace es

@@ -1,0 +1,24 @@
+// BlockPool: small blocks (up to MAX_BYTES) in power-of-two size classes, taken from chunks that are
+// kept and reused, so that short-lived engine objects made during play (routine frames, tween
+// plugins, event listeners, the physics library's pair caches) cost no heap allocation once the pool
+// holds as many as the game had alive at once. Larger requests go to the C allocator. Every block
+// is 16-byte aligned. Safe to use from any thread.
+//
+//   void* p = BlockPool::Allocate(bytes);
+//   BlockPool::Free(p);
+#pragma once
+
+#include <cstddef>
+
+namespace es::BlockPool {
+
+inline constexpr size_t MAX_BYTES = 65536 - 16;
+
+// Never null for sizes the C allocator can serve; throws std::bad_alloc otherwise.
+void* Allocate(size_t bytes);
+// Takes blocks from Allocate only (null is ignored).
+void Free(void* block);
+// True when `block` lies in one of the pool's chunks (a block of Allocate up to MAX_BYTES).
+bool Owns(const void* block);
+
+} // namespace es::BlockPool
