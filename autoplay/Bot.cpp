@@ -1,5 +1,6 @@
 #include "autoplay/Bot.h"
 
+#include "engine/core/Scratch.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -275,7 +276,7 @@ bool Bot::PressElement(es::Input& input) {
         int unlockLevel;
         int index;
     };
-    std::vector<Choice> choices;
+    es::Scratch<Choice> choices;
     for (int i = 0; i < row->ChildCount() && i < static_cast<int>(menu->allDataButPower.size()); ++i) {
         Orvel::PowerType type = menu->allDataButPower[i].powerType;
         bool offered = false;
@@ -283,13 +284,14 @@ bool Bot::PressElement(es::Input& input) {
             offered = offered || (entry.powerType == type && entry.source);
         auto* bt = row->Child(i)->GetComponent<Orvel::BtPower>();
         if (!offered || !bt || (bt->locker && bt->locker->activeInHierarchy())) continue;
-        choices.push_back({menu->allDataButPower[i].unlockLevelAB, i});
+        choices->push_back({menu->allDataButPower[i].unlockLevelAB, i});
     }
-    if (choices.empty()) return false;
-    // Newest first; a stable order among equals keeps the rule the same from run to run.
-    std::stable_sort(choices.begin(), choices.end(),
-                     [](const Choice& a, const Choice& b) { return a.unlockLevel > b.unlockLevel; });
-    const Choice& pick = choices[static_cast<size_t>(_elementTurn) % choices.size()];
+    if (choices->empty()) return false;
+    // Newest first; among equals the row's order, which keeps the rule the same from run to run.
+    std::sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
+        return a.unlockLevel != b.unlockLevel ? a.unlockLevel > b.unlockLevel : a.index < b.index;
+    });
+    const Choice& pick = (*choices)[static_cast<size_t>(_elementTurn) % choices->size()];
     auto* bt = row->Child(pick.index)->GetComponent<Orvel::BtPower>();
     Release(input);
     Tap(input, bt->btPowerType.Get());

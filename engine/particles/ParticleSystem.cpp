@@ -75,17 +75,30 @@ void SampleShape(const ShapeModule& s, Vec3& pos, Vec3& dir) {
     }
 }
 
+// Runs `f` on each system of `root`'s tree, root included; true when the root was among them. The
+// list goes into a buffer kept between calls, so playing or stopping a tree allocates nothing (a
+// call made from inside `f` gets a buffer of its own).
+template <class F> bool EachInTree(const ParticleSystem& root, F&& f) {
+    static thread_local std::vector<ParticleSystem*> spare;
+    std::vector<ParticleSystem*> all = std::move(spare);
+    all.clear();
+    root.GetComponentsInChildren(all);
+    bool hasRoot = false;
+    for (ParticleSystem* ps : all) {
+        f(ps);
+        hasRoot = hasRoot || ps == &root;
+    }
+    spare = std::move(all);
+    return hasRoot;
+}
+
 } // namespace
 
 // ---- control ------------------------------------------------------------------------------------
 
 void ParticleSystem::Play(bool withChildren) {
     if (withChildren) {
-        std::vector<ParticleSystem*> all;
-        GetComponentsInChildren(all);
-        for (ParticleSystem* ps : all)
-            ps->Play(false);
-        if (std::find(all.begin(), all.end(), this) != all.end()) return;
+        if (EachInTree(*this, [](ParticleSystem* ps) { ps->Play(false); })) return;
     }
     if (_paused) {
         _paused = false;
@@ -108,11 +121,7 @@ void ParticleSystem::StartPlaying() {
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
     if (withChildren) {
-        std::vector<ParticleSystem*> all;
-        GetComponentsInChildren(all);
-        for (ParticleSystem* ps : all)
-            ps->Stop(false, behavior);
-        if (std::find(all.begin(), all.end(), this) != all.end()) return;
+        if (EachInTree(*this, [&](ParticleSystem* ps) { ps->Stop(false, behavior); })) return;
     }
     _emitting = false;
     _paused = false;
@@ -122,22 +131,14 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
 
 void ParticleSystem::Pause(bool withChildren) {
     if (withChildren) {
-        std::vector<ParticleSystem*> all;
-        GetComponentsInChildren(all);
-        for (ParticleSystem* ps : all)
-            ps->Pause(false);
-        if (std::find(all.begin(), all.end(), this) != all.end()) return;
+        if (EachInTree(*this, [](ParticleSystem* ps) { ps->Pause(false); })) return;
     }
     _paused = true;
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     if (withChildren) {
-        std::vector<ParticleSystem*> all;
-        GetComponentsInChildren(all);
-        for (ParticleSystem* ps : all)
-            ps->Clear(false);
-        if (std::find(all.begin(), all.end(), this) != all.end()) return;
+        if (EachInTree(*this, [](ParticleSystem* ps) { ps->Clear(false); })) return;
     }
     _particles.clear();
     if (!_emitting) _playing = false;
@@ -152,11 +153,9 @@ void ParticleSystem::Emit(int count) {
 bool ParticleSystem::IsAlive(bool withChildren) const {
     if (_playing || !_particles.empty()) return true;
     if (!withChildren) return false;
-    std::vector<ParticleSystem*> all;
-    GetComponentsInChildren(all);
-    for (ParticleSystem* ps : all)
-        if (ps != this && ps->IsAlive(false)) return true;
-    return false;
+    bool alive = false;
+    EachInTree(*this, [&](ParticleSystem* ps) { alive = alive || (ps != this && ps->IsAlive(false)); });
+    return alive;
 }
 
 int ParticleSystem::GetCollisionEvents(GameObject* other, std::vector<ParticleCollisionEvent>& out) const {

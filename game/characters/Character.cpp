@@ -14,6 +14,7 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -161,8 +162,8 @@ void Character::VisibleRenderers(std::vector<es::MeshRenderer*>& out) const {
 }
 
 void Character::ChangeMats(const std::shared_ptr<es::Material>& m) {
-    std::vector<es::MeshRenderer*> renderers;
-    VisibleRenderers(renderers);
+    es::Scratch<es::MeshRenderer*> renderers;
+    VisibleRenderers(*renderers);
     for (auto* r : renderers) {
         // A flash still running belongs to the material being replaced.
         es::DOTween::Kill(r, false);
@@ -171,8 +172,8 @@ void Character::ChangeMats(const std::shared_ptr<es::Material>& m) {
 }
 
 void Character::FlashColor(es::Color c, float duration) {
-    std::vector<es::MeshRenderer*> renderers;
-    VisibleRenderers(renderers);
+    es::Scratch<es::MeshRenderer*> renderers;
+    VisibleRenderers(*renderers);
     const int loops = static_cast<int>(duration);
     for (auto* r : renderers) {
         // A flash cut short would leave its tint behind as the next flash's resting colour.

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/content/Reflect.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -45,8 +46,8 @@ void CloneCharacter::PlayAnimation(const std::string& boolName, bool value) {
 }
 
 void CloneCharacter::ChangeColor(es::Color c) {
-    std::vector<es::MeshRenderer*> renderers;
-    GetComponentsInChildren(renderers);
+    es::Scratch<es::MeshRenderer*> renderers;
+    GetComponentsInChildren(*renderers);
     for (auto* r : renderers)
         r->material()->SetColor("_AlbedoColor", c);
 }

@@ -9,6 +9,7 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
@@ -63,8 +64,8 @@ void Enemy::Die() {
 
 void Enemy::Burn() {
     ChangeMats(matBurn);
-    std::vector<es::MeshRenderer*> renderers;
-    VisibleRenderers(renderers);
+    es::Scratch<es::MeshRenderer*> renderers;
+    VisibleRenderers(*renderers);
     for (auto* r : renderers) {
         es::Tween::To([r] { return r->material()->color(); }, [r](es::Color v) { r->material()->color(v); },
                       es::Color::Black(), BURN_DARKEN_TIME)

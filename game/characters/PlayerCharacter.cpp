@@ -14,6 +14,7 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -116,8 +117,8 @@ void PlayerCharacter::UnlockAllElement(bool b) {
 }
 
 void PlayerCharacter::ChangeColor(es::Color c) {
-    std::vector<es::MeshRenderer*> renderers;
-    VisibleRenderers(renderers);
+    es::Scratch<es::MeshRenderer*> renderers;
+    VisibleRenderers(*renderers);
     for (auto* r : renderers)
         r->material()->SetColor(ALBEDO, c);
     for (auto& clone : PLAYER->allClone)
@@ -125,8 +126,8 @@ void PlayerCharacter::ChangeColor(es::Color c) {
 }
 
 void PlayerCharacter::ShowHit() {
-    std::vector<es::MeshRenderer*> renderers;
-    VisibleRenderers(renderers);
+    es::Scratch<es::MeshRenderer*> renderers;
+    VisibleRenderers(*renderers);
     for (auto* r : renderers) {
         // The resting colour is the body colour at the start of the flash.
         es::Color rest = r->material()->GetColor(ALBEDO);

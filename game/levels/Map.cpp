@@ -2,6 +2,7 @@
 
 #include "engine/content/Reflect.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/World.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/characters/ACharacterController.h"
@@ -49,8 +50,8 @@ void Map::WireStep(Step* step) {
     es::Ref<Step> ref(step);
     step->SetCondition([ref] { return ref && ref->transform()->childCount() < 2; });
     step->onStepStarted.AddListener(this, [ref] {
-        std::vector<Enemy*> enemies;
-        ref->GetComponentsInChildren(enemies, false);
+        es::Scratch<Enemy*> enemies;
+        ref->GetComponentsInChildren(*enemies, false);
         for (Enemy* e : enemies)
             e->Activate();
     });
@@ -124,16 +125,16 @@ Enemy* Map::GetClosestEnemy(es::Vec3 pos, float range) const {
 }
 
 void Map::KillEnemies() {
-    std::vector<Enemy*> enemies;
-    _stepSystem->actualStep->GetComponentsInChildren(enemies, false);
+    es::Scratch<Enemy*> enemies;
+    _stepSystem->actualStep->GetComponentsInChildren(*enemies, false);
     for (Enemy* e : enemies)
         e->Die();
 }
 
 void Map::EnablePowerSourcesOfType(PowerType type) {
     if (!tPowerSources) return;
-    std::vector<APowerSource*> sources;
-    tPowerSources->GetComponentsInChildren(sources, true);
+    es::Scratch<APowerSource*> sources;
+    tPowerSources->GetComponentsInChildren(*sources, true);
     for (APowerSource* s : sources)
         s->enabled(type == PowerType::All || s->powerType == type);
 }

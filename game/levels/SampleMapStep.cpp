@@ -1,6 +1,7 @@
 #include "game/levels/SampleMapStep.h"
 
 #include "engine/content/Reflect.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Material.h"
@@ -28,8 +29,8 @@ void SampleMapStep::WireForTrying(Step* step) {
     es::Ref<Step> ref(step);
     step->SetCondition([ref] { return ref && ref->transform()->childCount() < 2; });
     step->onStepStarted.AddListener(this, [ref] {
-        std::vector<es::MeshRenderer*> renderers;
-        ref->GetComponentsInChildren(renderers, false);
+        es::Scratch<es::MeshRenderer*> renderers;
+        ref->GetComponentsInChildren(*renderers, false);
         for (es::MeshRenderer* r : renderers)
             if (es::Material* m = r->material()) m->color(es::Color::Red());
     });

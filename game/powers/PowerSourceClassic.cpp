@@ -17,29 +17,39 @@
 
 namespace Orvel {
 
+void PowerSourceClassic::PlayShotSound(float volume) {
+    OVMANAGER->soundManager->PlayEffect("Fireball", volume, es::Random::Range(0.8f, 1.2f), "", 0.03f);
+}
+
 void PowerSourceClassic::OnUse(Character* by) {
     APowerSource::OnUse(by);
     if (!onUseAnimation.empty()) by->PlayAnimation(onUseAnimation);
 
     // The sound waits on whoever owns the source's deferred work, and goes with the source.
+    // The closures hold no more than a handle or two pointers, so that they fit inside the function
+    // object and a shot allocates nothing for them.
     es::Ref<PowerSourceClassic> self = this;
-    auto shotSound = [self](float volume) {
-        return [self, volume] {
-            if (!self) return;
-            OVMANAGER->soundManager->PlayEffect("Fireball", volume, es::Random::Range(0.8f, 1.2f), "", 0.03f);
-        };
-    };
     if (by->CompareTag("Player")) {
-        DeferredOwner()->InvokeCallback(SHOT_SOUND_DELAY, shotSound(1.0f), false);
+        DeferredOwner()->InvokeCallback(
+            SHOT_SOUND_DELAY,
+            [self] {
+                if (self) PlayShotSound(1.0f);
+            },
+            false);
         OVMANAGER->vibrationManager->MediumImpact(0.03f, "");
     } else if (by->CompareTag("EnemyKiller")) {
-        DeferredOwner()->InvokeCallback(SHOT_SOUND_DELAY, shotSound(0.2f), false);
+        DeferredOwner()->InvokeCallback(
+            SHOT_SOUND_DELAY,
+            [self] {
+                if (self) PlayShotSound(0.2f);
+            },
+            false);
     }
 
-    // One pending shot per user: a later use before the key frame replaces it.
-    es::Ref<Character> shooter = by;
+    // One pending shot per user: a later use before the key frame replaces it. The listener sits on
+    // the user's own event, so the user is alive whenever it runs.
     by->onShootProjectile().RemoveAllListeners();
-    by->onShootProjectile().AddListener(this, [this, shooter] { Shoot(shooter.Get()); });
+    by->onShootProjectile().AddListener(this, [this, by] { Shoot(by); });
 }
 
 void PowerSourceClassic::Shoot(Character* shooter) {

@@ -27,6 +27,7 @@ public:
     static void Reflect(es::Reflector<PowerSourceClassic>& r);
 
 private:
+    static void PlayShotSound(float volume);
     // The shot, run at the key frame of the shooting animation.
     void Shoot(Character* shooter);
     // Creates one chosen projectile at `position`, on `layer`, launched at `target` when there is one.
