@@ -137,5 +137,6 @@ TEST_F(ProgramTest, StatsPrintOneLinePerFigureAtExit) {
               3)
         << r.out;
     EXPECT_LE(median, max);
+    EXPECT_EQ(median, 0u) << "a frame in which nothing is made or destroyed allocates nothing\n" << r.out;
     EXPECT_GT(steady, 0u) << "most frames of play change nothing in the scene";
 }
