@@ -115,6 +115,15 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
     gCalculateCombinedRestitutionCallback = &CombineRestitution;
     stack.reserve(128);
     candidates.reserve(64);
+    // A busy level's contacts and moving bodies fit from the start: the step grows none of these.
+    raw.reserve(256);
+    pairs.reserve(256);
+    nextPairs.reserve(256);
+    notices.reserve(256);
+    pendingExits.reserve(64);
+    written.reserve(256);
+    byDepth.reserve(256);
+    byDepthBodies.reserve(256);
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -39,6 +39,16 @@ double TweenRunner::Slot::FullDuration() const {
 
 TweenRunner::TweenRunner(World& world) : _world(world), _serial(gNextSerial++) {
     Registry().push_back(this);
+    // Room for a busy level's tweens made up front, so that starting one during play allocates
+    // nothing. The free list hands out the lowest index first, as growing the slots would.
+    _slots.reserve(PRESIZED_SLOTS);
+    _free.reserve(PRESIZED_SLOTS);
+    _active.reserve(PRESIZED_SLOTS);
+    _dead.reserve(PRESIZED_SLOTS);
+    for (uint32_t i = 0; i < PRESIZED_SLOTS; ++i)
+        _slots.push_back(std::make_unique<Slot>());
+    for (uint32_t i = PRESIZED_SLOTS; i > 0; --i)
+        _free.push_back(i - 1);
     _stage = world.AddStage(Stage::Tweens, [this] { Update(false); });
     _physicsStage = world.AddStage(Stage::PhysicsTweens, [this] { Update(true); });
 }

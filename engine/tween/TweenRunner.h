@@ -124,6 +124,7 @@ private:
 
     World& _world;
     uint32_t _serial;
+    static constexpr uint32_t PRESIZED_SLOTS = 128;
     std::vector<std::unique_ptr<Slot>> _slots;
     std::vector<uint32_t> _free;
     std::vector<uint32_t> _active; // top-level tweens, in creation order
