@@ -6,6 +6,7 @@
 //
 //   void* p = BlockPool::Allocate(bytes);
 //   BlockPool::Free(p);
+//   auto shared = std::allocate_shared<Thing>(PoolAllocator<Thing>(), ...);
 #pragma once
 
 #include <cstddef>
@@ -22,3 +23,19 @@ void Free(void* block);
 bool Owns(const void* block);
 
 } // namespace es::BlockPool
+
+namespace es {
+
+// A standard allocator over the block pool, for objects made during play through the standard
+// library (std::allocate_shared, containers). Types aligned beyond 16 bytes cannot use it.
+template <class T> struct PoolAllocator {
+    static_assert(alignof(T) <= 16, "the block pool aligns to 16 bytes");
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U> PoolAllocator(const PoolAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(BlockPool::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t) noexcept { BlockPool::Free(p); }
+    template <class U> bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+};
+
+} // namespace es

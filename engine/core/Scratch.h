@@ -17,6 +17,7 @@ template <class T> class Scratch {
 public:
     Scratch() : _v(std::move(Spare())) { _v.clear(); }
     ~Scratch() {
+        _v.clear(); // the elements go now; only the room is kept
         if (_v.capacity() >= Spare().capacity()) Spare() = std::move(_v);
     }
     Scratch(const Scratch&) = delete;

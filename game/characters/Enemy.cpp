@@ -7,6 +7,7 @@
 #include "game/services/SoundManager.h"
 
 #include "engine/content/Reflect.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scratch.h"
@@ -36,8 +37,8 @@ void Enemy::Reflect(es::Reflector<Enemy>& r) {
 void Enemy::Activate() {
     const AProjectile* projectile = enemyPower->pfProjectile.Get();
     const float cooldown = projectile ? projectile->fireRate : 0.0f;
-    powerManager()->storedPowers().push_back(
-        std::make_shared<PowerManager::StoredPower>(enemyPower.Get(), enemyPower->givenAmmos, cooldown));
+    powerManager()->storedPowers().push_back(std::allocate_shared<PowerManager::StoredPower>(
+        es::PoolAllocator<PowerManager::StoredPower>(), enemyPower.Get(), enemyPower->givenAmmos, cooldown));
     _attackInterval = attackSpeed + es::Random::Range(1.0f, 3.0f);
     InvokeRepeating("UsePower", 0, _attackInterval);
 }

@@ -1,7 +1,9 @@
 #include "game/powers/PowerManager.h"
 
 #include "engine/content/Reflect.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Time.h"
 #include "game/characters/Character.h"
 #include "game/characters/Player.h"
@@ -15,6 +17,7 @@ namespace Orvel {
 
 void PowerManager::Awake() {
     OvBehaviour::Awake();
+    _storedPowers.reserve(8); // a figure's powers at once: picking one up grows nothing
     _selectedPowerSources.clear();
     _storedPowers.clear();
     _myCharacter = GetComponent<Character>();
@@ -113,11 +116,16 @@ void PowerManager::ReloadPowerSource(APowerSource* p) {
 
 void PowerManager::AddPowerSource(APowerSource* p) {
     if (GetStoredPower(p)) return;
-    _storedPowers.push_back(std::make_shared<StoredPower>(p, p->givenAmmos, 0.0f)); // ready at once
+    // Ready at once; made in the block pool, as picking a power up happens in play.
+    _storedPowers.push_back(
+        std::allocate_shared<StoredPower>(es::PoolAllocator<StoredPower>(), p, p->givenAmmos, 0.0f));
 }
 
 APowerSource* PowerManager::UsePowerOfType(PowerType type) {
-    StoredPowerPtr closest = GetClosestStoredPower(GetStoredPowersType(type), transform()->position());
+    es::Scratch<StoredPowerPtr> ofType;
+    for (auto& sp : _storedPowers)
+        if (sp->powerSource && sp->powerSource->powerType == type) ofType->push_back(sp);
+    StoredPowerPtr closest = GetClosestStoredPower(*ofType, transform()->position());
     if (!closest) return nullptr;
     APowerSource* source = closest->powerSource.Get();
     UsePowerSource(source);
@@ -157,7 +165,8 @@ void PowerManager::ConsumeAmmo(const StoredPowerPtr& sp) {
 }
 
 void PowerManager::ClearPowers() {
-    std::vector<StoredPowerPtr> cleared = _storedPowers;
+    es::Scratch<StoredPowerPtr> cleared;
+    cleared->assign(_storedPowers.begin(), _storedPowers.end());
     for (auto& sp : cleared)
         if (APowerSource* source = sp->powerSource.Get()) source->OnAmmoEmpty();
     _storedPowers.clear();
