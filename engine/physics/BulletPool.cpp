@@ -10,6 +10,7 @@
 #include <mutex>
 
 namespace es::physics_detail {
+#ifndef ES_SANITIZE_BUILD
 namespace {
 
 constexpr size_t POOL_ALIGNMENT = 16;
@@ -41,6 +42,7 @@ void PoolFree(void* p) {
 }
 
 } // namespace
+#endif
 
 void InstallBulletPool() {
 #ifndef ES_SANITIZE_BUILD
