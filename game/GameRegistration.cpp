@@ -2,6 +2,7 @@
 
 #include "game/characters/CharactersRegistration.h"
 #include "game/characters/PlayerCharacter.h"
+#include "game/finale/FinaleRegistration.h"
 #include "game/frame/FrameRegistration.h"
 #include "game/frame/TypedRef.h"
 #include "game/levels/LevelsRegistration.h"
@@ -42,6 +43,7 @@ void RegisterGameTypes() {
     RegisterCharactersTypes();
     RegisterPowersTypes();
     RegisterMenusTypes();
+    RegisterFinaleTypes();
     RegisterProgressionTypes();
     RegisterQualityTypes();
     BindFrameReferences();

@@ -64,8 +64,9 @@ void Character::Awake() {
 void Character::Update() {
     if (invincibilityTimer > 0) invincibilityTimer -= es::Time::deltaTime;
 
-    // Every figure has an aggro system and a controller.
-    Character* target = _aggroSystem->enabled() ? _aggroSystem->target() : nullptr;
+    // Every figure has an aggro system and a controller; the level finale takes the hero's aggro
+    // system away, and then it aims at nothing.
+    Character* target = _aggroSystem && _aggroSystem->enabled() ? _aggroSystem->target() : nullptr;
     _controller->SetTarget(target ? target->transform() : nullptr);
 
     if (animator && rbCharacter)

@@ -9,6 +9,7 @@
 #include "game/characters/Enemy.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCharacter.h"
+#include "game/finale/EndManager.h"
 #include "game/levels/Step.h"
 #include "game/levels/StepSystem.h"
 #include "game/powers/APowerSource.h"
@@ -81,8 +82,15 @@ void Map::WireStep(Step* step) {
 }
 
 void Map::OnAllStepsComplete() {
-    // The finale stays off in this game: the level is won as soon as its last step is cleared.
-    GAME->state(Game::States::Win);
+    // The finale runs only where the switch is on and the level carries one; otherwise the last
+    // cleared step wins the level.
+    EndManager* end = GAME->AbEnd2() ? GetComponentInChildren<EndManager>(true) : nullptr;
+    if (!end) {
+        GAME->state(Game::States::Win);
+        return;
+    }
+    PLAYER->character->powerManager()->ClearPowers();
+    end->End();
 }
 
 void Map::Start() {
