@@ -304,6 +304,13 @@ CLIPS = {
         rot(HEAD, [[0, 0, 0, 0], [0.3, -18, 0, 0], [0.8, 0, 0, 0]]),
         rot(T, [[0, 0, 0, 0], [0.3, -6, 0, 0], [0.8, 0, 0, 0]]),
     ]),
+    # The finale's throw: the right arm winds back overhead and hurls; the throw itself is timed by
+    # the finale, not by a key frame.
+    "Throw": clip(0.9, False, [
+        rot(AR, [[0, 0, 0, 0], [0.35, -170, 0, -10], [0.55, -175, 0, -10], [0.75, -60, 0, 0], [0.9, 0, 0, 0]]),
+        rot(AL, [[0, 0, 0, 0], [0.35, -40, 0, 20], [0.75, 10, 0, 10], [0.9, 0, 0, 0]]),
+        rot(T, [[0, 0, 0, 0], [0.35, -10, 15, 0], [0.75, 14, -10, 0], [0.9, 0, 0, 0]]),
+    ]),
     # Electrocuted: the whole body shakes.
     "Stunned": clip(0.2, True, [
         rot(T, [[0, 0, 0, -9], [0.1, 4, 0, 9], [0.2, 0, 0, -9]]),
@@ -349,7 +356,7 @@ CONTROLLER = {
         {"name": "Falling", "type": "bool"}, {"name": "Stun", "type": "bool"}, {"name": "Fly", "type": "bool"},
         {"name": "Spray", "type": "bool"},
         {"name": "Switch", "type": "trigger"}, {"name": "Cast", "type": "trigger"},
-        {"name": "Shoot", "type": "trigger"},
+        {"name": "Shoot", "type": "trigger"}, {"name": "Attack", "type": "trigger"},
         {"name": "SpeedX", "type": "float"}, {"name": "SpeedY", "type": "float"},
     ],
     "defaultState": "Locomotion",
@@ -368,6 +375,7 @@ CONTROLLER = {
         {"name": "Fly", "clip": ANIMS + "Fly"},
         {"name": "Spray", "clip": ANIMS + "Spray"},
         {"name": "Falling", "clip": ANIMS + "Falling"},
+        {"name": "Throw", "clip": ANIMS + "Throw"},
     ],
     "transitions": [
         # The shock beats everything else.
@@ -375,6 +383,8 @@ CONTROLLER = {
          "canTransitionToSelf": False},
         {"from": "Stunned", "to": "Locomotion", "conditions": [NOT_STUNNED], "duration": 0.15},
         {"from": "Any State", "to": "Switch", "conditions": [cond("Switch", "If"), NOT_STUNNED], "duration": 0.05},
+        {"from": "Any State", "to": "Throw", "conditions": [cond("Attack", "If")], "duration": 0.05},
+        {"from": "Throw", "to": "Locomotion", "hasExitTime": True, "exitTime": 0.95, "duration": 0.15},
     ] + [
         # Shots and casts wait for the stomp to land, so the element switch is never cut short, and a
         # cast never cuts a shot short before its key frame.
