@@ -11,6 +11,8 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCharacter.h"
 #include "game/characters/UiJoystick.h"
+#include "game/finale/EndManager.h"
+#include "game/finale/Wall_End.h"
 #include "game/frame/DataManager.h"
 #include "game/frame/Game.h"
 #include "game/frame/Screen.h"
@@ -18,10 +20,12 @@
 #include "game/levels/Step.h"
 #include "game/levels/StepSystem.h"
 #include "game/menus/BtPower.h"
+#include "game/menus/BtPowerEnd.h"
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuHome.h"
 #include "game/menus/MenuLose.h"
 #include "game/menus/MenuWin.h"
+#include "game/menus/PowerUiSpot.h"
 #include "game/powers/AJetPowerSource.h"
 #include "game/powers/APowerSource.h"
 #include "game/powers/LightingBall.h"
@@ -30,6 +34,9 @@
 #include "game/services/AdOverlay.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OvManager.h"
+
+#include "engine/tween/DOTween.h"
+#include "engine/ui/Image.h"
 
 #include <algorithm>
 #include <cctype>
@@ -88,6 +95,18 @@ void Bot::Release(es::Input& input) {
 
 void Bot::EndLevel(bool won) {
     CountShots();
+    if (_finaleSpots >= 0) {
+        int broken = 0;
+        if (Orvel::Map* map = OvBehaviour::GAME->map().Get()) {
+            std::vector<Orvel::Wall_End*> walls;
+            map->GetComponentsInChildren(walls, true);
+            for (Orvel::Wall_End* w : walls)
+                broken += w->Broken() ? 1 : 0;
+        }
+        _finaleLines.push_back("finale: " + std::to_string(_finaleSpots) + " spots, " +
+                               std::to_string(broken) + " walls");
+        std::printf("%s\n", _finaleLines.back().c_str());
+    }
     char line[96];
     if (won)
         std::snprintf(line, sizeof line, "level %d: won in %.1f s", _level, es::Time::time - _levelStart);
@@ -151,6 +170,7 @@ void Bot::Feed(es::World& world) {
             _elementTurn = 0;
             _shots = {};
             _ammoSeen.clear();
+            _finaleSpots = -1;
         }
         CountShots();
         if (es::Time::time - _levelStart > _settings.levelTimeout) {
@@ -182,6 +202,12 @@ void Bot::Play(es::Input& input) {
     Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
     if (!map || !pc || pc->IsDead()) {
         Release(input);
+        return;
+    }
+    if (Orvel::EndManager* end = Finale()) {
+        Release(input);
+        if (end->Throwing() && _finaleSpots < 0) _finaleSpots = end->currentIndexSpot;
+        if (end->Hopping()) PlayFinale(input, *end);
         return;
     }
     if (!pc->enablePowerInteraction()) { // jumping to the next step
@@ -265,6 +291,43 @@ void Bot::Play(es::Input& input) {
 } // namespace autoplay
 
 namespace autoplay {
+
+Orvel::EndManager* Bot::Finale() const {
+    Orvel::EndManager* end = Orvel::EndManager::instance.Get();
+    Orvel::Map* map = OvBehaviour::GAME->map().Get();
+    if (!end || !map || !end->gameObject()->activeInHierarchy()) return nullptr;
+    if (!end->transform()->IsChildOf(map->transform())) return nullptr;
+    return end->Hopping() || end->Throwing() ? end : nullptr;
+}
+
+void Bot::PlayFinale(es::Input& input, Orvel::EndManager& end) {
+    // Still in the air from the last press: wait for the landing, as a player would.
+    if (_cooldown > 0 || !end._character || es::DOTween::IsTweening(end._character->transform())) return;
+    const int next = end.currentIndexSpot;
+    if (next >= end.SpotCount()) return;
+    es::Transform* spot = end.spots->transform()->GetChild(next);
+    auto* marker = spot->GetComponentInChildren<Orvel::PowerUiSpot>(true);
+    if (!marker || !marker->_imagePower) return;
+    Orvel::MenuGame* menu = OvBehaviour::GAME->menuGame.Get();
+    if (!menu || !menu->ButtonPower) return;
+    // The button that shows the spot's icon.
+    for (auto& child : menu->ButtonPower->Children()) {
+        if (child->IsDestroying()) continue;
+        auto* bt = child->GetComponent<Orvel::BtPowerEnd>();
+        if (!bt || !bt->image || bt->image->sprite != marker->_imagePower->sprite) continue;
+        // A row just rebuilt is laid out again once the old buttons are gone: tap where the button
+        // stood still since the last frame.
+        auto* rect = bt->GetComponent<es::ui::RectTransform>();
+        if (!rect) return;
+        es::Rect r = rect->screenRect();
+        const es::Vec4 at{r.x, r.y, r.width, r.height};
+        const bool settled = bt == _finaleButton && at == _finaleRect;
+        _finaleButton = bt;
+        _finaleRect = at;
+        if (settled) Tap(input, bt->button.Get());
+        return;
+    }
+}
 
 bool Bot::PressElement(es::Input& input) {
     Game* game = OvBehaviour::GAME.Get();

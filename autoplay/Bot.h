@@ -31,7 +31,8 @@ class Button;
 
 namespace Orvel {
 class APowerSource;
-}
+class EndManager;
+} // namespace Orvel
 
 namespace autoplay {
 
@@ -54,6 +55,8 @@ public:
     // One line per level played, with the shots of each element (one per unit of ammunition the
     // character spent): "level 7: won in 21.4 s (water 14, thunder 2)" or "level 3: lost (fire 3)".
     const std::vector<std::string>& Lines() const { return _lines; }
+    // One line per finale played, printed just before its level's line: "finale: 4 spots, 4 walls".
+    const std::vector<std::string>& FinaleLines() const { return _finaleLines; }
 
 private:
     enum class Phase { Idle, Playing };
@@ -65,6 +68,10 @@ private:
     void Release(es::Input& input);
     void Play(es::Input& input);
     void EndLevel(bool won);
+    // The finale of the current level while it runs, or none.
+    Orvel::EndManager* Finale() const;
+    // Taps the finale button of the next spot's element once the hero has landed.
+    void PlayFinale(es::Input& input, Orvel::EndManager& end);
     // Presses the next element button by the rule above; false when none is offered and unlocked.
     bool PressElement(es::Input& input);
     // Adds the ammunition the character spent since the last frame to the element counts.
@@ -86,6 +93,7 @@ private:
     Thumb _joystick{1}; // the finger on the joystick
     int _lastButton = -1;
     std::vector<std::string> _lines;
+    std::vector<std::string> _finaleLines;
     bool _trace = false;
     size_t _enemiesSeen = 0;
     double _lastKillAt = 0;
@@ -95,6 +103,9 @@ private:
     std::array<int, Orvel::ELEMENTS.size()> _shots{}; // this level's shots by element, in table order
     // The stored powers seen last frame: their source and the ammunition they had.
     std::vector<std::pair<const void*, std::pair<Orvel::PowerType, int>>> _ammoSeen, _ammoNow;
+    const void* _finaleButton = nullptr; // the finale button aimed at last frame, and where it stood
+    es::Vec4 _finaleRect{0};             // x, y, width, height in screen pixels
+    int _finaleSpots = -1;               // spots reached when this level's throw began; -1 without a finale
     Orvel::Game::States _menuPressState = Orvel::Game::States::None;
     double _menuPressAt = 0; // real seconds of the last screen-button press, 0 when none is pending
 };
