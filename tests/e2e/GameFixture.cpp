@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/GameRegistration.h"
+#include "game/frame/FeatureSwitches.h"
 #include "game/frame/GameSetup.h"
 
 namespace e2e {
@@ -25,8 +26,10 @@ void GameFixture::Start(bool pictures, int width, int height) {
     if (pictures && !app->HasGL()) GTEST_SKIP() << "no GL context: " << app->FallbackReason();
     renderer = std::make_unique<es::Renderer>(*app);
     es::RenderSystem::SetDefaultRenderer(renderer.get());
-    Orvel::GameSetup(
-        {.screenWidth = app->PixelWidth(), .screenHeight = app->PixelHeight(), .startLevel = startLevel});
+    Orvel::GameSetup({.screenWidth = app->PixelWidth(),
+                      .screenHeight = app->PixelHeight(),
+                      .startLevel = startLevel,
+                      .features = features});
     tw = std::make_unique<es::TestWorld>();
     es::Random::InitState(seed);
     Orvel::RegisterGameTypes();
@@ -39,6 +42,7 @@ void GameFixture::Start(bool pictures, int width, int height) {
 
 void GameFixture::TearDown() {
     if (tw) tw->world.Quit();
+    Orvel::SetFeatureOverrides({});
     tw.reset();
     es::Resources::ClearCache();
     es::RenderSystem::SetDefaultRenderer(nullptr);

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace e2e {
 
@@ -31,6 +34,8 @@ protected:
 
     uint64_t seed = 1;  // of the random generator, set before Start
     int startLevel = 0; // >= 1: the saved level before the scene loads, set before Start
+    // Feature switches overridden for the run ("AbEnd2", true), set before Start.
+    std::vector<std::pair<std::string, bool>> features;
     es::AppMode pictureMode = es::AppMode::Offscreen; // Offscreen or Window, set before Start
     Orvel::test::GameTestState state; // before the world: made first, restored after it is gone
     std::unique_ptr<es::PrefsStore>& store = state.store; // the in-memory save

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Text.h"
+#include "game/characters/Boss.h"
 #include "game/finale/EnergyWave.h"
 #include "game/frame/DataManager.h"
 #include "game/powers/APowerSource.h"
@@ -80,6 +81,29 @@ TEST_F(WallsAndWavesTest, TheProjectileIgnoresALongerTagAndTopplesNothingElse) {
     EXPECT_EQ(game->state(), Game::States::Win);
     EXPECT_FALSE(decoy->Broken()) << "only the exact tag counts for the projectile";
     EXPECT_EQ(BrokenWalls(), 1);
+    test::ExpectNoFailedCalls();
+}
+
+TEST_F(WallsAndWavesTest, AProjectilePassingTheBossTopplesItAndFliesOnToTheWalls) {
+    Begin(true);
+    es::GameObject* boss = tw->Create("Boss", map->transform());
+    boss->tag = "Boss";
+    boss->transform()->position({0, 0, 26});
+    auto* box = boss->AddComponent<es::BoxCollider>();
+    box->size({2, 4, 2});
+    auto* animator = boss->AddComponent<es::Animator>();
+    boss->AddComponent<Boss>();
+    es::GameObject* body = tw->Create("Body", boss->transform());
+    auto* rb = body->AddComponent<es::Rigidbody>();
+    rb->useGravity(false);
+    PlayToSpots();
+    Press(WrongFor(0));
+    tw->StepSeconds(1.05f + 1.0f + 0.12f); // thrown; 4 units to the boss take 0.1 s
+    EXPECT_TRUE(box->IsDestroying() || !boss->GetComponent<es::BoxCollider>());
+    EXPECT_FALSE(animator->enabled()) << "the boss falls as a ragdoll";
+    EXPECT_GT(rb->velocity().z, 0.0f) << "pushed along world forward";
+    tw->StepSeconds(0.5f);
+    EXPECT_EQ(game->state(), Game::States::Win) << "the projectile flew on to the first wall";
     test::ExpectNoFailedCalls();
 }
 
