@@ -106,7 +106,7 @@ SPOT_FIRST = 4.5        # from the platform to the first spot
 SPOT_SPACING = 2.6
 THROW_AFTER = 3.5       # from the last spot to the throwing spot
 WALL_FIRST = 7          # from the throwing spot to the first wall
-WALL_SPACING = 4.5
+WALL_SPACING = 6
 CAUSEWAY_WIDTH = 3.2
 # The walls' colours, first to last.
 WALL_GRADIENT = [{"time": 0, "color": "#4fd16a"}, {"time": 0.5, "color": "#ffd447"}, {"time": 1, "color": "#ff4b3a"}]
@@ -156,11 +156,11 @@ def finale(z_last, layout):
         "name": name, "layer": "Decors", "position": position, "scale": size,
         "components": [{"type": "BoxCollider"},
                        {"type": "MeshRenderer", "primitive": "Box", "sharedMaterial": material}]}
-    vcam = lambda name, offset, rotation, look_at: {
+    vcam = lambda name, offset, rotation, look_at, screen=(0, 0): {
         "name": name, "rotation": rotation,
         "components": [{"type": "VirtualCamera", "enabled": False, "priority": 20, "followOffset": offset,
                         "bindingMode": "WorldSpace", "positionDamping": [0.3, 0.3, 0.3], "fieldOfView": 55,
-                        "trackedObjectOffset": [0, 1 if look_at else 0, 0]},
+                        "trackedObjectOffset": [0, 1 if look_at else 0, 0], "screenOffset": list(screen)},
                        {"type": "NoisePerlin", "amplitudeGain": 0}]}
     root = "Finale"
     node = {
@@ -188,8 +188,9 @@ def finale(z_last, layout):
                 {"template": "Finale/Spot", "name": f"Spot{i}", "position": [0, 0, z]} for i, z in enumerate(spot_z)]},
             {"name": "EndSpot", "position": [0, 0.05, throw_z]},
             vcam("EndVCam", [0, 5.5, -7.5], [28, 0, 0], True),
-            vcam("EndVCam2", [4.5, 4, -6.5], [20, -30, 0], True),
-            vcam("EndVCam3", [0, 3, -9], [14, 0, 0], False),
+            # On the throwing spot: from high behind the hero, down over the whole row of walls.
+            vcam("EndVCam2", [0.6, 8.5, -6.5], [40, 0, 0], True, (0, -0.3)),
+            vcam("EndVCam3", [0, 3, -9], [10, 0, 0], False),
             {"name": "Walls", "components": [{"type": "WallEndManager", "_gradient": WALL_GRADIENT}],
              "children": [{"template": "Finale/WallEnd", "name": f"Wall{i + 1}", "position": [0, 0, z],
                            "components": [{"type": "Wall_End", "ID": i + 1}]} for i, z in enumerate(wall_z)]},
