@@ -2,8 +2,10 @@
 #include "autoplay/Bot.h"
 #include "engine/camrig/VirtualCamera.h"
 #include "engine/content/Resources.h"
+#include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
+#include "game/characters/Enemy.h"
 #include "game/finale/EndManager.h"
 #include "game/finale/Wall_End.h"
 #include "game/frame/ResourcesManager.h"
@@ -17,7 +19,7 @@ using namespace e2e;
 
 namespace {
 
-class FinaleTest : public GameFixture {
+class FinaleLevelTest : public GameFixture {
 protected:
     // Builds the level of template `index` for the saved level on the home screen, as the catalogue
     // does for that level.
@@ -34,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(FinaleTest, TheBotHopsEverySpotAndTheThrowBreaksEveryWall) {
+TEST_F(FinaleLevelTest, TheBotHopsEverySpotAndTheThrowBreaksEveryWall) {
     features = {{"AbEnd2", true}};
     startLevel = 15;
     Start();
@@ -52,7 +54,7 @@ TEST_F(FinaleTest, TheBotHopsEverySpotAndTheThrowBreaksEveryWall) {
     EXPECT_EQ(store->GetInt("LEVEL1"), 16);
 }
 
-TEST_F(FinaleTest, WithTheSwitchOffTheFinaleLevelEndsWithItsLastStep) {
+TEST_F(FinaleLevelTest, WithTheSwitchOffTheFinaleLevelEndsWithItsLastStep) {
     startLevel = 15;
     Start();
     BuildLevel(14);
@@ -67,18 +69,24 @@ TEST_F(FinaleTest, WithTheSwitchOffTheFinaleLevelEndsWithItsLastStep) {
 }
 
 // Pictures of the finale: the hero on the spots with their element marks, and the numbered walls
-// ahead of the projectile.
-TEST_F(FinaleTest, ScreenshotsOfTheSpotsAndTheWalls) {
+// seen from the throwing spot. The level's enemies are taken away as play starts, so the hero goes
+// straight from step to step to the finale.
+TEST_F(FinaleLevelTest, ScreenshotsOfTheSpotsAndTheWalls) {
     features = {{"AbEnd2", true}};
     startLevel = 17;
     Start(true);
     BuildLevel(16);
     autoplay::Bot bot({.levels = 1});
     Orvel::EndManager* end = nullptr;
-    bool spots = false;
+    bool spots = false, cleared = false;
     for (int frame = 0; frame < 60 * 60 * 5 && !bot.Finished(); ++frame) {
         bot.Feed(tw->world);
         Step();
+        if (!cleared && game()->state() == Orvel::Game::States::Playing) {
+            for (Orvel::Enemy* e : game()->map()->GetEnemies())
+                es::Destroy(e->gameObject());
+            cleared = true;
+        }
         end = Orvel::EndManager::instance.Get();
         if (!end) continue;
         if (!spots && end->Hopping() && end->currentIndexSpot == 2) {
