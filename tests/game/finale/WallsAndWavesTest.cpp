@@ -99,7 +99,7 @@ TEST_F(WallsAndWavesTest, AProjectilePassingTheBossTopplesItAndFliesOnToTheWalls
     PlayToSpots();
     Press(WrongFor(0));
     tw->StepSeconds(1.05f + 1.0f + 0.12f); // thrown; 4 units to the boss take 0.1 s
-    EXPECT_TRUE(box->IsDestroying() || !boss->GetComponent<es::BoxCollider>());
+    EXPECT_EQ(boss->GetComponent<es::BoxCollider>(), nullptr) << "its box collider is gone";
     EXPECT_FALSE(animator->enabled()) << "the boss falls as a ragdoll";
     EXPECT_GT(rb->velocity().z, 0.0f) << "pushed along world forward";
     tw->StepSeconds(0.5f);
