@@ -1,6 +1,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "game/characters/CloneCharacter.h"
+#include "game/characters/MetalWall.h"
+#include "game/characters/Pet.h"
 #include "game/powers/APowerSource.h"
 #include "game/powers/PowerManager.h"
 #include "game/powers/Tornado.h"
@@ -95,11 +97,12 @@ TEST_F(BonusKindsTest, UpgradedPowersSwitchASourceAtItsNextUse) {
 // The pet is made once per level build, shown again at each activation, hidden when deactivated;
 // a rebuilt level takes it, and the next activation makes a new one.
 TEST_F(BonusKindsTest, ThePetIsReusedUntilTheLevelIsRebuilt) {
-    auto* kind = Make<BonusPet>("Pet");
-    kind->_prefab = Template("PetTemplate");
+    auto* kind = dynamic_cast<BonusPet*>(Find("Pet"));
+    ASSERT_NE(kind, nullptr);
     kind->Activate();
     es::GameObject* pet = kind->instance();
     ASSERT_NE(pet, nullptr);
+    EXPECT_NE(pet->GetComponent<Pet>(), nullptr) << "the companion of the scene's pet template";
     EXPECT_EQ(pet->transform()->parent(), game()->map()->transform());
     EXPECT_NEAR(es::Distance(pet->transform()->position(), At() + BonusPet::OFFSET), 0, EPS);
     kind->Deactivate();
@@ -120,12 +123,14 @@ TEST_F(BonusKindsTest, ThePetIsReusedUntilTheLevelIsRebuilt) {
 
 // One wall in the whole game, whichever bonus object placed it.
 TEST_F(BonusKindsTest, OneMetalWallAtATimeTurnedAboutTheRightAxis) {
-    auto* first = Make<BonusMetalElement>("Metal");
+    auto* first = dynamic_cast<BonusMetalElement*>(Find("Metal"));
+    ASSERT_NE(first, nullptr);
     auto* second = Make<BonusMetalElement>("Metal2");
-    first->prefabMetalWall = second->prefabMetalWall = Template("WallTemplate");
+    second->prefabMetalWall = first->prefabMetalWall;
     first->Activate();
     es::GameObject* wall = BonusMetalElement::instanceWall.Get();
     ASSERT_NE(wall, nullptr);
+    EXPECT_NE(wall->GetComponent<MetalWall>(), nullptr);
     EXPECT_EQ(wall->transform()->parent(), game()->map()->transform());
     EXPECT_NEAR(es::Distance(wall->transform()->position(), At()), 0, EPS);
     EXPECT_NEAR(es::Q::Angle(wall->transform()->rotation(), es::Q::Euler(90, 0, 0)), 0, 0.01f);

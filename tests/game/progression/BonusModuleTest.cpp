@@ -107,8 +107,8 @@ TEST_F(ProgressionTest, AnExcludedBonusIsNotActivatedButCountsDown) {
 
 TEST_F(ProgressionTest, WithNothingLeftToOfferTheMenuHidesAndPlayStays) {
     Begin(2);
-    module->UnlockBonus("Upgrade", 2);
-    module->UnlockBonus("Tornado", 2);
+    for (Bonus* b : module->GetInactiveBonuses())
+        module->UnlockBonus(b->key, 2);
     game()->state(States::Playing);
     game()->state(States::Home); // left without finishing: both stay active
     Step(2);
