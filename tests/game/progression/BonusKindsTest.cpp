@@ -94,6 +94,23 @@ TEST_F(BonusKindsTest, UpgradedPowersSwitchASourceAtItsNextUse) {
     EXPECT_EQ(fire->pfProjectile.Get(), fire->upgradeProjectil.Get()) << "for the rest of the source's life";
 }
 
+// The fire skill picks the level's fire ball, the last one beyond the list; the upgraded-power
+// bonus changes the source's pace, not that choice.
+TEST_F(BonusKindsTest, TheFireSkillPicksABiggerBall) {
+    APowerSource* fire = game()->map()->PowerOnMap[0].source.Get();
+    ASSERT_NE(fire, nullptr);
+    std::vector<std::string> names;
+    for (int level : {0, 1, 2, 5}) {
+        OvBehaviour::DATAMANAGER->SetSkillLevel("Fire", level);
+        names.push_back(fire->ChooseProjectile()->gameObject()->name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"FireBall", "FireBall1", "FireBall2", "FireBall2"}));
+    Find("Upgrade")->Activate();
+    fire->OnUse(character());
+    EXPECT_LT(fire->pfProjectile->fireRate, 0.6f) << "the upgraded ball comes faster";
+    EXPECT_EQ(fire->ChooseProjectile()->gameObject()->name, "FireBall2");
+}
+
 // The pet is made once per level build, shown again at each activation, hidden when deactivated;
 // a rebuilt level takes it, and the next activation makes a new one.
 TEST_F(BonusKindsTest, ThePetIsReusedUntilTheLevelIsRebuilt) {
