@@ -1,4 +1,3 @@
-#include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "game/characters/CloneCharacter.h"
 #include "game/characters/MetalWall.h"
@@ -32,8 +31,6 @@ protected:
         kind->key = key;
         return kind;
     }
-    // A plain object standing for a template.
-    es::GameObject* Template(const std::string& name) { return tw->Create(name); }
     es::Vec3 At() const { return character()->transform()->position(); }
     static bool Alive(es::GameObject* go) { return go && !go->IsDestroying(); }
 };
@@ -161,11 +158,10 @@ TEST_F(BonusKindsTest, OneMetalWallAtATimeTurnedAboutTheRightAxis) {
 
 // Each level start with the bonus active: the old clones go, two new ones come.
 TEST_F(BonusKindsTest, TwoClonesAtEachLevelStart) {
-    es::GameObject* clone = Template("CloneTemplate");
-    clone->AddComponent<es::Animator>();
-    clone->AddComponent<CloneCharacter>();
-    dynamic_cast<Player&>(*OvBehaviour::PLAYER).prefabClone = clone;
-    auto* kind = Make<CloneBonus>("Clones");
+    auto* kind = dynamic_cast<CloneBonus*>(Find("Clones"));
+    ASSERT_NE(kind, nullptr);
+    ASSERT_NE(dynamic_cast<Player&>(*OvBehaviour::PLAYER).prefabClone, nullptr)
+        << "the scene's clone template";
     for (int start = 0; start < 2; ++start) {
         kind->Deactivate();
         kind->Activate();

@@ -85,8 +85,9 @@ TEST_F(ProgressionTest, PersistenceCountsDownWithFinishedLevels) {
     Step();
     game()->state(States::Home);
     Step(2);
-    std::vector<std::string> keys = OfferedKeys();
-    EXPECT_NE(std::find(keys.begin(), keys.end(), "Upgrade"), keys.end()) << "offered again";
+    std::vector<Bonus*> offerable = module->GetInactiveBonuses();
+    EXPECT_NE(std::find(offerable.begin(), offerable.end(), upgrade), offerable.end())
+        << "can be offered again";
     game()->state(States::Playing);
     EXPECT_FALSE(OvBehaviour::PLAYER->upgradePower);
     EXPECT_FALSE(store->HasKey("BONUSUpgrade")) << "a bonus got for a video is not saved";
