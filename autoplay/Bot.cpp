@@ -16,6 +16,7 @@
 #include "game/frame/DataManager.h"
 #include "game/frame/Game.h"
 #include "game/frame/Screen.h"
+#include "game/frame/SingletonHandler.h"
 #include "game/levels/Map.h"
 #include "game/levels/Step.h"
 #include "game/levels/StepSystem.h"
@@ -24,13 +25,20 @@
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuHome.h"
 #include "game/menus/MenuLose.h"
+#include "game/menus/MenuUpgrade.h"
 #include "game/menus/MenuWin.h"
 #include "game/menus/PowerUiSpot.h"
+#include "game/menus/SkillUpgrade.h"
+#include "game/menus/UiSkillUpgradeButton.h"
 #include "game/powers/AJetPowerSource.h"
 #include "game/powers/APowerSource.h"
 #include "game/powers/LightingBall.h"
 #include "game/powers/PowerLighSwitch.h"
 #include "game/powers/PowerManager.h"
+#include "game/progression/Bonus.h"
+#include "game/progression/BonusButton.h"
+#include "game/progression/BonusMenu.h"
+#include "game/progression/BonusModule.h"
 #include "game/services/AdOverlay.h"
 #include "game/services/AdsManager.h"
 #include "game/services/OvManager.h"
@@ -59,6 +67,8 @@ constexpr float TOUCH = 0.6f;         // the lightning ball works by contact: wa
 constexpr float WATER_SIDE = 3.5f;    // sideways distance from the target to push it from
 constexpr double STUCK_SECONDS = 2.5; // without a kill before side-stepping
 constexpr float ISLAND_HALF = 4.0f;   // how far from its step's centre the bot lets the character go
+constexpr int PURCHASE_WAIT = 40;     // frames after a purchase's tap (with no ad on) before looking at it
+constexpr float SOURCE_REACH = 2.0f;  // walk this close to a power source to take it
 
 bool Usable(es::ui::Button* b) {
     return b && b->gameObject()->activeInHierarchy() && b->interactable;
@@ -112,6 +122,9 @@ void Bot::EndLevel(bool won) {
         std::snprintf(line, sizeof line, "level %d: won in %.1f s", _level, es::Time::time - _levelStart);
     else
         std::snprintf(line, sizeof line, "level %d: lost", _level);
+    if (!won && _trace)
+        std::printf("bot: lost after %.1f s, state %d\n", es::Time::time - _levelStart,
+                    static_cast<int>(OvBehaviour::GAME->state()));
     std::string text = line;
     std::string shots;
     for (size_t i = 0; i < _shots.size(); ++i) {
@@ -126,7 +139,18 @@ void Bot::EndLevel(bool won) {
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
     ++_played;
-    if (won) ++_won;
+    if (won) {
+        ++_won;
+        // The skill to raise: the element fired most (the first in the table on a tie).
+        _skillToRaise = Orvel::PowerType::None;
+        int best = 0;
+        for (size_t i = 0; i < _shots.size(); ++i)
+            if (_shots[i] > best) {
+                best = _shots[i];
+                _skillToRaise = static_cast<Orvel::PowerType>(i);
+            }
+    }
+    _bonusDone = false;
     _phase = Phase::Idle;
 }
 
@@ -159,6 +183,7 @@ void Bot::Feed(es::World& world) {
             _finished = true;
             return;
         }
+        if (Shop(input)) return;
         if (game->menuHome) PressMenu(input, game->menuHome->bPlay.Get(), game->state());
         break;
     case Game::States::Playing:
@@ -215,7 +240,11 @@ void Bot::Play(es::Input& input) {
         return;
     }
     bool armed = pc->powerManager() && !pc->powerManager()->storedPowers().empty();
-    if (!armed && _cooldown == 0 && PressElement(input)) return;
+    if (!armed && pc->currentPower == Orvel::PowerType::All) {
+        if (SeekSource(input)) return;
+    } else if (!armed && _cooldown == 0 && PressElement(input)) {
+        return;
+    }
     es::Vec3 pos = pc->transform()->position();
     if (_trace && es::Time::frameCount % 60 == 0) {
         auto* pm = pc->powerManager().Get();
@@ -410,6 +439,125 @@ float Bot::StandOff() const {
     if (dynamic_cast<Orvel::PowerLighSwitch*>(source)) return TOUCH;
     if (dynamic_cast<Orvel::AJetPowerSource*>(source)) return JET_REACH;
     return CLOSE_ENOUGH;
+}
+
+} // namespace autoplay
+
+namespace autoplay {
+
+void Bot::Purchase(const std::string& line) {
+    _purchases.push_back(line);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+bool Bot::Shop(es::Input& input) {
+    if (_cooldown > 0) return true;
+    if (_waiting != Waiting::None) {
+        if (--_waitFrames > 0) return true;
+        if (_waiting == Waiting::Skill) {
+            const char* name = Orvel::PowerTypeName(_skillToRaise);
+            int now = OvBehaviour::DATAMANAGER->GetSkillLevel(name);
+            if (now > _skillBefore) Purchase(std::string("skill ") + name + " -> " + std::to_string(now));
+            _skillToRaise = Orvel::PowerType::None; // one video per win, watched or not
+        } else {
+            auto* module = Orvel::SingletonHandler::Get<Orvel::BonusModule>();
+            if (module && module->IsBonusActive(_bonusKey)) Purchase("bonus " + _bonusKey);
+            _bonusDone = true;
+        }
+        _waiting = Waiting::None;
+        return true;
+    }
+    return ShopSkill(input) || ShopBonus(input);
+}
+
+bool Bot::ShopSkill(es::Input& input) {
+    Game* game = OvBehaviour::GAME.Get();
+    Orvel::MenuUpgrade* screen = game->menuUpgrade.Get();
+    Orvel::MenuHome* home = game->menuHome.Get();
+    if (!screen || !home) return false;
+    const bool open = screen->gameObject()->activeInHierarchy();
+    if (_skillToRaise == Orvel::PowerType::None) {
+        if (!open) return false;
+        Tap(input, screen->bBack.Get()); // done: back to the home screen (through an interstitial)
+        return true;
+    }
+    if (!open) {
+        if (!Usable(home->bUpgradeMenu.Get())) {
+            _skillToRaise = Orvel::PowerType::None;
+            return false;
+        }
+        Tap(input, home->bUpgradeMenu.Get());
+        return true;
+    }
+    std::vector<Orvel::SkillUpgrade*> rows;
+    screen->GetComponentsInChildren(rows, false);
+    for (Orvel::SkillUpgrade* row : rows) {
+        if (row->powerType != _skillToRaise) continue;
+        for (auto& level : row->btUpgrades())
+            if (level && level->offered() && Usable(level->bSkill.Get())) {
+                _skillBefore = OvBehaviour::DATAMANAGER->GetSkillLevel(Orvel::PowerTypeName(_skillToRaise));
+                Tap(input, level->bSkill.Get());
+                _waiting = Waiting::Skill;
+                _waitFrames = PURCHASE_WAIT;
+                return true;
+            }
+    }
+    _skillToRaise = Orvel::PowerType::None; // the element is at its top level: nothing to buy
+    return true;
+}
+
+bool Bot::ShopBonus(es::Input& input) {
+    if (_bonusDone) return false;
+    Game* game = OvBehaviour::GAME.Get();
+    Orvel::MenuHome* home = game->menuHome.Get();
+    Orvel::BonusMenu* menu = home ? home->bonusMenu.Get() : nullptr;
+    if (!menu || !menu->gameObject()->activeInHierarchy()) return false;
+    for (auto& button : menu->bonusBtn()) {
+        if (!button || !button->data() || !Usable(button->bActivate.Get())) continue;
+        _bonusKey = button->data()->key;
+        Tap(input, button->bActivate.Get());
+        _waiting = Waiting::Bonus;
+        _waitFrames = PURCHASE_WAIT;
+        return true;
+    }
+    // Nothing left to take: "no thanks" closes the offer and brings the play button back.
+    _bonusDone = true;
+    if (Usable(menu->bNoThanks.Get()) && !Usable(home->bPlay.Get())) {
+        Tap(input, menu->bNoThanks.Get());
+        return true;
+    }
+    return false;
+}
+
+bool Bot::SeekSource(es::Input& input) {
+    Orvel::Map* map = OvBehaviour::GAME->map().Get();
+    Orvel::PlayerCharacter* pc = OvBehaviour::PLAYER->character.Get();
+    if (!map || !pc || !map->tPowerSources) return false;
+    std::vector<Orvel::APowerSource*> sources;
+    map->tPowerSources->GetComponentsInChildren(sources, false);
+    es::Vec3 pos = pc->transform()->position();
+    Orvel::APowerSource* best = nullptr;
+    float bestD = 0;
+    for (Orvel::APowerSource* s : sources) {
+        float d = es::Distance(s->transform()->position(), pos);
+        if (!best || d < bestD) {
+            best = s;
+            bestD = d;
+        }
+    }
+    if (_trace && es::Time::frameCount % 60 == 0)
+        std::printf("bot: all elements (%d), %zu sources, nearest at %.1f, pos=(%.1f %.1f %.1f)\n",
+                    static_cast<int>(pc->currentPower), sources.size(), bestD, pos.x, pos.y, pos.z);
+    if (!best || bestD < SOURCE_REACH) {
+        Release(input);
+        return true;
+    }
+    es::Vec3 d = best->transform()->position() - pos;
+    d.y = 0;
+    es::Vec3 n = es::Normalized(d);
+    Steer(input, {n.x, n.z});
+    return true;
 }
 
 } // namespace autoplay

@@ -4,6 +4,11 @@
 // hands the level's source over, then closes in on the enemies and lets the character fire; it goes
 // from home to play, through a win or a loss and home again.
 //
+// Between levels, on the home screen: after a win it opens the skill screen and watches one
+// rewarded video for the next level of the element it fired most in that level ("skill Water -> 2");
+// then it takes the first bonus the home screen offers ("bonus Pet"), and plays. It closes every
+// video as a player does, with the close button once the countdown has run out.
+//
 // Choosing an element: of the buttons the level offers and has unlocked, the newest element (the
 // highest unlock level) first, then the others in turn, newest to oldest, one per power that runs
 // dry. Each power keeps its own distance: fire balls and bolts from afar, a jet within its reach
@@ -57,6 +62,8 @@ public:
     const std::vector<std::string>& Lines() const { return _lines; }
     // One line per finale played, printed just before its level's line: "finale: 4 spots, 4 walls".
     const std::vector<std::string>& FinaleLines() const { return _finaleLines; }
+    // The skills raised and the bonuses taken, in order: "skill Water -> 2", "bonus Pet".
+    const std::vector<std::string>& Purchases() const { return _purchases; }
 
 private:
     enum class Phase { Idle, Playing };
@@ -72,6 +79,13 @@ private:
     Orvel::EndManager* Finale() const;
     // Taps the finale button of the next spot's element once the hero has landed.
     void PlayFinale(es::Input& input, Orvel::EndManager& end);
+    // The home screen's work before play: a skill after a win, then a bonus. True while it is busy.
+    bool Shop(es::Input& input);
+    bool ShopSkill(es::Input& input);
+    bool ShopBonus(es::Input& input);
+    void Purchase(const std::string& line);
+    // Unarmed with every element: walks to the nearest power source the level shows.
+    bool SeekSource(es::Input& input);
     // Presses the next element button by the rule above; false when none is offered and unlocked.
     bool PressElement(es::Input& input);
     // Adds the ammunition the character spent since the last frame to the element counts.
@@ -106,6 +120,15 @@ private:
     const void* _finaleButton = nullptr; // the finale button aimed at last frame, and where it stood
     es::Vec4 _finaleRect{0};             // x, y, width, height in screen pixels
     int _finaleSpots = -1;               // spots reached when this level's throw began; -1 without a finale
+    // Between levels: the element whose skill to raise (None: nothing to buy), whether the bonus
+    // offer of this home screen was answered, and a purchase waiting for its video.
+    Orvel::PowerType _skillToRaise = Orvel::PowerType::None;
+    bool _bonusDone = false;
+    enum class Waiting { None, Skill, Bonus } _waiting = Waiting::None;
+    int _waitFrames = 0;  // frames left before the purchase is looked at (counted with no ad on)
+    int _skillBefore = 0; // the element's level before its video
+    std::string _bonusKey;
+    std::vector<std::string> _purchases;
     Orvel::Game::States _menuPressState = Orvel::Game::States::None;
     double _menuPressAt = 0; // real seconds of the last screen-button press, 0 when none is pending
 };

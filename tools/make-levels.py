@@ -198,6 +198,9 @@ def finale(z_last, layout):
         ],
     }
     return node, end_z
+# The elements whose sources stay in the level when it starts (the others wait hidden until a button
+# hands them out); the game's element table says the same.
+SOURCES_STAY_IN_LEVEL = {"Rock"}
 
 
 def level(index, layout):
@@ -231,11 +234,16 @@ def level(index, layout):
     powers = layout.get("powers", [("Fire", "FireSource")])
     sources = [{"template": f"Powers/{template}", "name": template, "position": [-3.5 + 1.5 * i, 0, -3]}
                for i, (_, template) in enumerate(powers)]
+    components = [{"type": "Map", "tPowerSources": {"ref": "PowerSources"},
+                   "PowerOnMap": [{"powerType": element, "source": {"ref": f"PowerSources/{template}"}}
+                                  for element, template in powers]}]
+    # With every element at once the element buttons are hidden and the character takes only the
+    # sources lying in the level (rock): a level without any does not offer that bonus.
+    if not any(element in SOURCES_STAY_IN_LEVEL for element, _ in powers):
+        components.append({"type": "ExcludeBonus", "bonuses": ["Elements"]})
     return {
         "name": f"Map{index}",
-        "components": [{"type": "Map", "tPowerSources": {"ref": "PowerSources"},
-                        "PowerOnMap": [{"powerType": element, "source": {"ref": f"PowerSources/{template}"}}
-                                       for element, template in powers]}],
+        "components": components,
         "children": [
             {"name": "Decors", "layer": "Decors", "children": decors},
             {"name": "Steps", "components": [{"type": "StepSystem", "delayBetweenSteps": layout["delay"]}],

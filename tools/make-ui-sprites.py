@@ -249,10 +249,108 @@ def skin_icon(skin):
     img.resize((SIZE, SIZE), Image.LANCZOS).save(os.path.join(OUT, "Skins", skin["key"] + ".png"), optimize=True)
 
 
+def video():
+    # The rewarded-video badge: a play sign on a small screen.
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    s = SIZE * SS
+    d.rounded_rectangle([p(0.08, 0.20), p(0.92, 0.80)], radius=int(0.12 * s), fill=(255, 255, 255, 255))
+    poly(d, [(0.40, 0.32), (0.68, 0.50), (0.40, 0.68)], (230, 60, 60, 255))
+    save(img, "Video")
+
+
+def check():
+    # The active mark of an offered bonus.
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    circle(d, 0.5, 0.5, 0.46, fill=(40, 190, 70, 255))
+    s = SIZE * SS
+    d.line([p(0.26, 0.52), p(0.44, 0.70), p(0.76, 0.32)], fill=(255, 255, 255, 255), width=int(0.11 * s),
+           joint="curve")
+    save(img, "Check")
+
+
+def figure(d, cx, cy, k, colour):
+    """A small standing figure (head and body) centred on (cx, cy), k its height."""
+    circle(d, cx, cy - 0.30 * k, 0.16 * k, fill=colour)
+    d.rounded_rectangle([p(cx - 0.20 * k, cy - 0.12 * k), p(cx + 0.20 * k, cy + 0.46 * k)],
+                        radius=int(0.10 * k * SIZE * SS), fill=colour)
+
+
+def bonus_clones():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    figure(d, 0.24, 0.56, 0.62, (150, 160, 190, 255))
+    figure(d, 0.76, 0.56, 0.62, (150, 160, 190, 255))
+    figure(d, 0.50, 0.50, 0.80, (255, 255, 255, 255))
+    save(img, "BonusClones")
+
+
+def bonus_pet():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    body = (240, 150, 60, 255)
+    d.ellipse([p(0.18, 0.42), p(0.78, 0.80)], fill=body)
+    circle(d, 0.74, 0.38, 0.17, fill=body)
+    poly(d, [(0.64, 0.26), (0.68, 0.10), (0.76, 0.24)], body)
+    poly(d, [(0.78, 0.24), (0.88, 0.12), (0.88, 0.30)], body)
+    for x in (0.26, 0.40, 0.56, 0.68):
+        d.rectangle([p(x, 0.72), p(x + 0.07, 0.90)], fill=body)
+    poly(d, [(0.20, 0.52), (0.06, 0.36), (0.12, 0.34), (0.24, 0.46)], body)
+    circle(d, 0.78, 0.36, 0.03, fill=(40, 30, 20, 255))
+    save(img, "BonusPet")
+
+
+def bonus_tornado():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    s = SIZE * SS
+    for i, (y, half) in enumerate(((0.16, 0.38), (0.32, 0.30), (0.48, 0.22), (0.64, 0.15), (0.80, 0.08))):
+        cx = 0.50 + (0.04 if i % 2 else -0.04)
+        d.rounded_rectangle([p(cx - half, y), p(cx + half, y + 0.10)], radius=int(0.05 * s),
+                            fill=(200, 225, 245, 255))
+    save(img, "BonusTornado")
+
+
+def bonus_elements():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    for (a0, colour) in ((0, (235, 70, 20, 255)), (90, (40, 130, 235, 255)), (180, (130, 90, 55, 255)),
+                         (270, (255, 225, 20, 255))):
+        d.pieslice([p(0.06, 0.06), p(0.94, 0.94)], a0, a0 + 90, fill=colour)
+    circle(d, 0.5, 0.5, 0.20, fill=(255, 255, 255, 255))
+    save(img, "BonusElements")
+
+
+def bonus_upgrade():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    pts = []
+    for i in range(10):
+        a = -math.pi / 2 + math.pi * i / 5
+        r = 0.44 if i % 2 == 0 else 0.19
+        pts.append((0.5 + r * math.cos(a), 0.54 + r * math.sin(a)))
+    poly(d, pts, (255, 200, 40, 255))
+    poly(d, [(0.50, 0.30), (0.64, 0.50), (0.56, 0.50), (0.56, 0.70), (0.44, 0.70), (0.44, 0.50), (0.36, 0.50)],
+         (255, 255, 255, 255))
+    save(img, "BonusUpgrade")
+
+
+def bonus_metal():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    poly(d, [(0.50, 0.06), (0.88, 0.20), (0.82, 0.62), (0.50, 0.94), (0.18, 0.62), (0.12, 0.20)],
+         (170, 180, 195, 255))
+    poly(d, [(0.50, 0.16), (0.78, 0.27), (0.73, 0.58), (0.50, 0.82)], (215, 222, 232, 255))
+    poly(d, [(0.50, 0.16), (0.22, 0.27), (0.27, 0.58), (0.50, 0.82)], (130, 140, 158, 255))
+    save(img, "BonusMetal")
+
+
 if __name__ == "__main__":
     os.makedirs(os.path.join(OUT, "Skins"), exist_ok=True)
     for make in (fire, water, rock, thunder, lock, round_button, panel, joystick_base, joystick_knob, gear,
-                 arrow_back, arrow_up, heart, pause, ring, disc):
+                 arrow_back, arrow_up, heart, pause, ring, disc, video, check, bonus_clones, bonus_pet,
+                 bonus_tornado, bonus_elements, bonus_upgrade, bonus_metal):
         make()
     for skin in skins.SKINS:
         skin_icon(skin)

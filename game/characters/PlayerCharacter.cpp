@@ -108,6 +108,7 @@ void PlayerCharacter::LaunchAnimSwitch(PowerType type) {
 }
 
 void PlayerCharacter::UnlockAllElement(bool b) {
+    _allElementUnlocked = b;
     if (b) {
         if (animator) animator->SetTrigger("Switch");
         currentPower = PowerType::All;

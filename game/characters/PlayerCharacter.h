@@ -50,6 +50,10 @@ public:
     void SwitchElement();
     // The all-elements bonus on (All, with the switch animation on this figure only) or off (None).
     void UnlockAllElement(bool b);
+    // While the all-elements bonus holds, the element the character falls back to once its stored
+    // powers are gone: All again (the element buttons are hidden, so None would leave it powerless
+    // for the rest of the level); None otherwise.
+    PowerType FallbackPower() const { return _allElementUnlocked ? PowerType::All : PowerType::None; }
     // Body colour ("_AlbedoColor") of every visible renderer, and of every clone.
     void ChangeColor(es::Color c);
 
@@ -74,6 +78,7 @@ private:
     std::array<es::Collider*, MAX_HITS> _hits{};
     std::vector<APowerSource*> _found; // reused every frame
     bool _enablePowerInteraction = true;
+    bool _allElementUnlocked = false; // the all-elements bonus is on
 };
 
 } // namespace Orvel

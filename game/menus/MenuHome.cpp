@@ -7,6 +7,7 @@
 #include "game/frame/DataManager.h"
 #include "game/frame/Game.h"
 #include "game/menus/MenuUpgrade.h"
+#include "game/progression/BonusMenu.h"
 #include "game/services/InAppManager.h"
 #include "game/services/NoInternetManager.h"
 #include "game/services/OvDataManager.h"

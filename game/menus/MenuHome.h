@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/frame/AMenuHome.h"
-#include "game/menus/BonusMenu.h"
+#include "game/progression/BonusMenu.h"
 
 #include "engine/core/Ref.h"
 

@@ -1,7 +1,6 @@
 #include "game/menus/MenusRegistration.h"
 
 #include "engine/core/TypeInfo.h"
-#include "game/menus/BonusMenu.h"
 #include "game/menus/BtPower.h"
 #include "game/menus/BtPowerEnd.h"
 #include "game/menus/HealthBar.h"
@@ -12,11 +11,12 @@
 #include "game/menus/MenuUpgrade.h"
 #include "game/menus/MenuWin.h"
 #include "game/menus/PowerUiSpot.h"
+#include "game/menus/SkillUpgrade.h"
+#include "game/menus/UiSkillUpgradeButton.h"
 
 namespace Orvel {
 
 void RegisterMenusTypes() {
-    es::RegisterComponent<BonusMenu, AMenu>("BonusMenu");
     es::RegisterComponent<BtPower, OvBehaviour>("BtPower");
     es::RegisterComponent<BtPowerEnd, OvBehaviour>("BtPowerEnd");
     es::RegisterStruct<MenuGame::StructPowerButton>("StructPowerButton");
@@ -29,6 +29,8 @@ void RegisterMenusTypes() {
     es::RegisterStruct<MenuWin::UnlockData>("UnlockData");
     es::RegisterComponent<MenuWin, AMenu>("MenuWin");
     es::RegisterComponent<PowerUiSpot, OvBehaviour>("PowerUiSpot");
+    es::RegisterComponent<SkillUpgrade, OvBehaviour>("SkillUpgrade");
+    es::RegisterComponent<UiSkillUpgradeButton, OvBehaviour>("UiSkillUpgradeButton");
 }
 
 } // namespace Orvel

@@ -175,7 +175,7 @@ void PowerManager::ClearPowers() {
 
 void PowerManager::PlayerToNoElement() {
     es::Ref<PlayerCharacter> pc = PLAYER->character;
-    pc->currentPower = PowerType::None;
+    pc->currentPower = pc->FallbackPower();
     pc->SwitchElement();
 }
 

@@ -82,7 +82,8 @@ private:
     void UpdateCooldowns();
     // Drops the stored powers whose source has been destroyed.
     void DropLostPowers();
-    // Sets the player's character to None and applies it (whichever character ran empty).
+    // Sets the player's character to its fallback element (None; All while the all-elements bonus
+    // holds) and applies it (whichever character ran empty).
     void PlayerToNoElement();
 
     std::vector<StoredPowerPtr> _storedPowers;

@@ -2,7 +2,8 @@
 
 namespace Orvel {
 
-// Registers the progression types (skins) with the engine's type registry.
+// Registers the progression types (skins, and the bonuses with their module and offer menu) with the
+// engine's type registry.
 void RegisterProgressionTypes();
 
 } // namespace Orvel

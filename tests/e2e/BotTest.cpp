@@ -4,6 +4,8 @@
 #include "game/menus/MenuHome.h"
 #include "tests/e2e/GameFixture.h"
 
+#include <algorithm>
+
 using namespace e2e;
 
 namespace {
@@ -61,6 +63,35 @@ TEST_F(BotTest, WinsTheWaterAndThunderLevelsWithBothElements) {
     }
     EXPECT_TRUE(water && thunder) << "the shots of the new elements are counted";
     EXPECT_EQ(store->GetInt("LEVEL1"), 11);
+}
+
+} // namespace
+
+namespace {
+
+// From a fresh save: a skill raised after each win (the element fired most), the first bonus
+// offered taken from level 2 on, and six levels won, those with a bonus active among them.
+TEST_F(BotTest, RaisesSkillsAndTakesBonusesOverSixLevels) {
+    Start();
+    autoplay::Bot bot({.levels = 6});
+    for (int frame = 0; frame < 60 * 60 * 15 && !bot.Finished(); ++frame) {
+        bot.Feed(tw->world);
+        Step();
+    }
+    ASSERT_TRUE(bot.Finished());
+    EXPECT_TRUE(bot.AllWon());
+    int skills = 0, bonuses = 0;
+    for (auto& line : bot.Purchases()) {
+        skills += line.rfind("skill ", 0) == 0;
+        bonuses += line.rfind("bonus ", 0) == 0;
+    }
+    EXPECT_GE(skills, 1);
+    EXPECT_GE(bonuses, 1) << "and the level after it was won with the bonus active";
+    int saved = 0;
+    for (const char* element : {"Fire1", "Water1", "Rock1", "Thunder1"})
+        saved = std::max(saved, store->GetInt(element));
+    EXPECT_GT(saved, 0);
+    EXPECT_EQ(bot.Purchases().front(), "skill Fire -> 1") << "level 1 is won with fire";
 }
 
 } // namespace

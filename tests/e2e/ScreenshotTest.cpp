@@ -16,7 +16,12 @@
 #include "game/menus/BtPower.h"
 #include "game/menus/MenuGame.h"
 #include "game/menus/MenuHome.h"
+#include "game/menus/MenuUpgrade.h"
+#include "game/menus/SkillUpgrade.h"
+#include "game/menus/UiSkillUpgradeButton.h"
 #include "game/powers/RockBoulder.h"
+#include "game/progression/BonusButton.h"
+#include "game/progression/BonusMenu.h"
 #include "game/progression/SMUnlockRandom.h"
 #include "game/progression/SkinButton.h"
 #include "game/progression/SkinModule.h"
@@ -217,6 +222,47 @@ TEST_F(ScreenshotTest, TheHomeScreensSkinsButtonOpensTheGridAndTheHeroWearsTheCh
     ASSERT_NE(cloneWearer, nullptr);
     EXPECT_EQ(cloneWearer->worn()->key, "Skin6");
     EXPECT_NE(cloneWearer->headwear(), nullptr);
+}
+
+// From level 2 on the home screen shows two bonus offers in place of the play button; the skill
+// screen over it shows one ladder per element, every level button on the screen.
+TEST_F(ScreenshotTest, LevelTwoHomeOffersBonusesAndTheSkillScreenShowsTheLadders) {
+    startLevel = 2;
+    Start(true);
+    Step(3);
+    Save("home2.png");
+    Orvel::MenuHome* home = game()->menuHome.Get();
+    ASSERT_TRUE(home->bonusMenu->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(home->bPlay->gameObject()->activeInHierarchy());
+    ASSERT_EQ(home->bonusMenu->bonusBtn().size(), 2u);
+    es::Image img = renderer->ReadPixels();
+    for (auto& offer : home->bonusMenu->bonusBtn()) {
+        es::Rect r = offer->GetComponent<es::ui::RectTransform>()->screenRect();
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.x + r.width, img.width);
+        es::Vec4 c = ColourAt(offer->iIcon.Get());
+        EXPECT_GT(c.x + c.y + c.z, 0.6f) << "the bonus icon is drawn";
+    }
+    Tap(home->bUpgradeMenu.Get());
+    Step(2);
+    Save("upgrade.png");
+    std::vector<Orvel::SkillUpgrade*> rows;
+    game()->menuUpgrade->GetComponentsInChildren(rows, false);
+    ASSERT_EQ(rows.size(), 4u);
+    img = renderer->ReadPixels();
+    float lastY = 1e9f;
+    for (Orvel::SkillUpgrade* row : rows) {
+        ASSERT_EQ(row->btUpgrades().size(), 5u);
+        for (auto& level : row->btUpgrades()) {
+            es::Rect r = level->GetComponent<es::ui::RectTransform>()->screenRect();
+            EXPECT_GE(r.x, 0);
+            EXPECT_LE(r.x + r.width, img.width);
+        }
+        float y = row->btUpgrades()[0]->GetComponent<es::ui::RectTransform>()->screenRect().y;
+        EXPECT_LT(y, lastY) << "the rows run down the screen";
+        lastY = y;
+        EXPECT_TRUE(row->btUpgrades()[1]->offered());
+    }
 }
 
 } // namespace

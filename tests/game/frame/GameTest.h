@@ -93,7 +93,18 @@ protected:
                 {"name": "Canvas", "children": [
                     {"name": "MenuHome", "active": false,
                      "components": [{"type": "MenuHome", "bonusMenu": {"ref": "Game/Canvas/MenuHome/BonusMenu"}}],
-                     "children": [{"name": "BonusMenu", "components": [{"type": "BonusMenu"}]}]},
+                     "children": [{"name": "BonusMenu", "components": [{"type": "BonusMenu",
+                         "bNoThanks": {"ref": "Game/Canvas/MenuHome/BonusMenu/NoThanks"},
+                         "_content": {"ref": "Game/Canvas/MenuHome/BonusMenu/Content"},
+                         "_pfBonusButton": {"ref": "Game/Canvas/MenuHome/BonusMenu/Offer"}}],
+                       "children": [
+                         {"name": "NoThanks", "components": [{"type": "Button"}]}, {"name": "Content"},
+                         {"name": "Offer", "components": [{"type": "BonusButton",
+                           "bActivate": {"ref": "Game/Canvas/MenuHome/BonusMenu/Offer"},
+                           "tName": {"ref": "Game/Canvas/MenuHome/BonusMenu/Offer"},
+                           "iIcon": {"ref": "Game/Canvas/MenuHome/BonusMenu/Offer"},
+                           "tActivate": {"ref": "Game/Canvas/MenuHome/BonusMenu/Offer"}},
+                           {"type": "Button"}, {"type": "Text"}, {"type": "Image"}]}]}]},
                     {"name": "MenuGame", "components": [{"type": "MenuGame"}]},
                     {"name": "MenuLose", "components": [{"type": "MenuLose"}]},
                     {"name": "MenuWin", "components": [{"type": "MenuWin", "MenuUnlock": {"ref": "Game/Canvas/MenuWin/Unlock"}}],
@@ -106,6 +117,7 @@ protected:
                std::to_string(numberNewMaps) + R"(, "ignoreFirstMapRandom": )" +
                std::to_string(ignoreFirstMapRandom) + R"(}]},
             {"name": "Player", "components": [{"type": "Player"}]},
+            {"name": "BonusModule", "components": [{"type": "BonusModule"}]},
             {"name": "Cam", "components": [{"type": "Cam", "ovCamera": {"ref": "Cam/Camera"}}], "children": [
                 {"name": "Camera", "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
                 {"name": "VCam", "components": [{"type": "VirtualCamera"}, {"type": "NoisePerlin", "amplitudeGain": 0}]}]})" +

@@ -9,8 +9,8 @@
 #include "engine/testing/TestWorld.h"
 #include "game/GameRegistration.h"
 #include "game/frame/AMenuHome.h"
-#include "game/menus/BonusMenu.h"
 #include "game/menus/MenuHome.h"
+#include "game/progression/BonusMenu.h"
 #include "tests/game/common/FrameScene.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,12 @@ TEST(TypedRef, AScreenIsFoundByItsOwnClassBesideAnotherScreen) {
     // The bonus panel, also a screen, comes first on the home screen's object.
     std::string json =
         Replaced(Orvel::test::FrameSceneJson(), R"({"type": "MenuHome"})",
-                 R"({"type": "BonusMenu"}, {"type": "MenuHome", "bonusMenu": {"ref": "Game/Home"}})");
+                 R"({"type": "BonusMenu", "bNoThanks": {"ref": "Game/Home"}, "_content": {"ref": "Game/Home"},
+                      "_pfBonusButton": {"ref": "Game/Home"}},
+                    {"type": "MenuHome", "bonusMenu": {"ref": "Game/Home"}},
+                    {"type": "Button"}, {"type": "Text"}, {"type": "Image"},
+                    {"type": "BonusButton", "bActivate": {"ref": "Game/Home"}, "tName": {"ref": "Game/Home"},
+                     "iIcon": {"ref": "Game/Home"}, "tActivate": {"ref": "Game/Home"}})");
     auto roots = es::BuildTrees(json, "Scenes/Test.scene.json", true);
     auto* game = roots[2]->GetComponent<Orvel::Game>();
     es::GameObject* home = roots[2]->Child(0);

@@ -1,0 +1,15 @@
+#include "game/progression/BonusUpgradePower.h"
+
+#include "game/frame/APlayer.h"
+
+namespace Orvel {
+
+void BonusUpgradePower::Activate() {
+    PLAYER->upgradePower = true;
+}
+
+void BonusUpgradePower::Deactivate() {
+    PLAYER->upgradePower = false;
+}
+
+} // namespace Orvel
