@@ -115,42 +115,39 @@ LEVELS = [
      "steps": [S("F2 W2 T2"), S("W3 F3 T3"), S("F3 W3 T3 F3")]},
     # The canyon: every element, four and five steps, enemies of every element.
     {"place": "canyon", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
-        S("F2 R2", boulders=1, spawner=True), S("W2 T2 F2"), S("R2 F2 W2", boulders=1), S("T3 F3 R3")]},
+        S("F2 R1", boulders=1, spawner=True), S("W2 T2"), S("R2 F2", boulders=1), S("T2 F2 R2")]},
     {"place": "canyon", "delay": 0.8, "powers": "fire rock thunder", "steps": [
-        S("F2 T2 F2"), S("R2 F2 T2", boulders=2), S("F3 R3", gate=True), S("T3 F3 R3 F3", walls="pair")]},
+        S("F2 T2"), S("R2 F2", boulders=1), S("F2 R2", gate=True), S("T2 F2 R2", walls="pair")]},
     {"place": "canyon", "delay": 0.8, "powers": "breath water rock", "steps": [
-        S("F2 W2 R2"), S("W2 F2 W2 R2"), S("R3 F3 W3", boulders=1), S("F3 W3 R3 F3"), S("W3 R3 F3")]},
+        S("F2 W2"), S("W2 R2", boulders=1), S("R2 F2 W2", boulders=1), S("F2 W2"), S("W2 R2 F2")]},
     {"place": "canyon", "delay": 0.8, "powers": "fire water strike rock", "steps": [
-        S("T2 F2 W2", spawner=True), S("R3 T3", boulders=1), S("F3 W3 T3 R3"), S("T3 F3 W3", walls="mid"),
-        S("R3 W3 T3 F3", boulders=1)]},
+        S("T2 F2", spawner=True), S("R2 T2", boulders=1), S("F2 W2 T2"), S("T2 F2", walls="mid"),
+        S("R2 W2 F2", boulders=1)]},
     {"place": "canyon", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
-        S("F3 W3 T3"), S("R3 F3", gate=True), S("W3 T3 F3 R3"), S("F3 T3 W3 R3", boulders=1),
-        S("T3 R3 W3 F3 T3")]},
+        S("F2 W2 T2"), S("R2 F2", gate=True), S("W2 T2 F2"), S("F2 T2 R2", boulders=1), S("T2 R2 W2")]},
     # The glacier: five steps, sturdier enemies, the first boss.
     {"place": "glacier", "delay": 0.8, "powers": "fire water thunder", "steps": [
-        S("W3 F3 W3"), S("T3 W3 F3 T3"), S("F3 W3 T3 W3"), S("W3 T3 F3 W3 T3"), S("F3 W3 T3 F3")]},
+        S("W2 F2"), S("T2 W2 F2"), S("F2 W2 T2"), S("W2 T2 F2"), S("F3 W3")]},
     {"place": "glacier", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
-        S("W3 R3 F3", boulders=1), S("T3 W3 R3 F3"), S("F3 W3", gate=True), S("R3 T3 W3 F3", boulders=1),
-        S("W3 F3 T3 R3 W3")]},
+        S("W2 R2", boulders=1), S("T2 W2 F2"), S("F2 W2", gate=True), S("R2 T2 W2", boulders=1), S("W2 F2 T2")]},
     {"place": "glacier", "delay": 0.8, "powers": "breath water rock strike", "steps": [
-        S("F3 W3 T3 R3", spawner=True), S("W3 T3 F3 R3", boulders=1), S("T3 R3 W3 F3 T3"),
-        S("R3 F3 W3 T3", boulders=1), S("F3 W3 T3 R3 F3")]},
+        S("F2 W2", spawner=True), S("W2 R2", boulders=1), S("T2 R2"), S("R2 F2 T2", boulders=1),
+        S("F2 W2 T2")]},
     {"place": "glacier", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
-        S("W3 F3 T3 R3"), S("T3 W3 R3 F3 W3"), S("F3 R3 T3 W3", boulders=1), S("W3 T3 F3 R3 T3"),
-        S("F3 W6! T3")]},
+        S("W2 F2 T2"), S("T2 R2 W2", boulders=1), S("F2 R2 T2", boulders=1), S("W2 T2 F2"), S("F2 W5! T2")]},
     # The volcano: five and six steps, bosses on the hardest.
     {"place": "volcano", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
-        S("F3 R3 F3 T3", boulders=1), S("R3 F3 W3 T3"), S("F3 T3 R3 W3 F3"), S("T3 F3 R3 W3", walls="pair"),
-        S("F3 W3 T3 R3 F3"), S("R3 F3 T3 W3")]},
+        S("F1 R2", boulders=1), S("R1 F2 W1"), S("F2 T2"), S("T2 R2", walls="pair", boulders=1),
+        S("R2 F3")]},
     {"place": "volcano", "delay": 0.8, "powers": "breath water rock thunder", "steps": [
-        S("F3 W3 R3 T3"), S("T3 F3 W3 R3 F3"), S("R3 T3", gate=True), S("F3 W3 T3 R3 F3", boulders=1),
-        S("W3 F3 T3 R3 W3"), S("F3 R7! T3")]},
+        S("F1 W2 R1"), S("T2 F1 W2"), S("R2 T2", gate=True), S("F2 W2 T1", boulders=1),
+        S("F2 R6! T2")]},
     {"place": "volcano", "delay": 0.8, "powers": "fire water rock strike", "steps": [
-        S("F3 T3 W3 R3", spawner=True), S("R3 W3 F3 T3 R3", boulders=1), S("W3 F3 T3 R3 W3"),
-        S("T3 R3 W3 F3 T3", walls="mid"), S("F3 W3 R3 T3 F3", boulders=1), S("W3 T3 F3 R3 W3 T3")]},
+        S("F2 T2", spawner=True), S("R2 W2", boulders=1), S("W2 F2 T2"), S("T2 R2", walls="mid"),
+        S("F2 W2 R2", boulders=1), S("W2 T2")]},
     {"place": "volcano", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
-        S("F3 W3 T3 R3 F3"), S("R3 T3 W3 F3 R3", boulders=1), S("W3 F3", gate=True),
-        S("T3 R3 F3 W3 T3 F3"), S("F3 W3 R3 T3 W3 F3", boulders=1), S("W3 F8! T3 R3")]},
+        S("F1 W2 T1"), S("R2 T1 W2", boulders=1), S("W2 F2", gate=True), S("T2 R2 F1"),
+        S("W2 F7! T2")]},
 ]
 
 # The finale's layout along +z, from the centre of the level's last island (world units).
@@ -201,6 +198,11 @@ def enemy_weapons():
                         "onUseAnimation": "Shoot", "pfProjectile": {"asset": "Powers/EnemyRollingStone"}}]}
     return out
 
+
+# Enemies wear their element: the body parts of the enemy template that carry its body colour.
+BODY_PARTS = ["Model/Hips/Torso/Chest", "Model/Hips/Torso/Head/Skull", "Model/Hips/Torso/ArmL/Arm",
+              "Model/Hips/Torso/ArmR/Arm"]
+BODY_COLOURS = {"Water": [0.12, 0.32, 0.66, 1], "Thunder": [0.66, 0.56, 0.08, 1], "Rock": [0.46, 0.3, 0.16, 1]}
 
 WEAPONS = {"Water": "Powers/EnemyWaterBallWeapon", "Thunder": "Powers/EnemyThunderBallWeapon",
            "Rock": "Powers/EnemyRockWeapon"}
@@ -289,6 +291,9 @@ def enemy(token, e, x, z, pushable, parent):
             "position": [x, 0.05, z], "rotation": [0, 180, 0], "components": components}
     if element != "Fire":
         node["overrides"] = {"Weapon": {"active": False}}
+        for part in BODY_PARTS:
+            node["overrides"][part] = {"components": [
+                {"type": "MeshRenderer", "sharedMaterial": f"Characters/Materials/Enemy{element}Body"}]}
         node["children"] = [{"template": WEAPONS[element], "name": f"{element}Weapon"}]
         components[0]["enemyPower"] = {"ref": f"{parent}/{node['name']}/{element}Weapon"}
     if boss:
@@ -467,6 +472,10 @@ def main():
     write(f"{MATERIALS}/Embers.mat.json",
           {"shader": "Unlit", "renderMode": "opaque", "properties": {"_Color": [1, 0.5, 0.1, 1],
                                                                     "_Emission": [1, 0.4, 0.05, 1]}})
+    for element, colour in BODY_COLOURS.items():
+        write(f"Src/Resources/Characters/Materials/Enemy{element}Body.mat.json",
+              {"shader": "Lit", "renderMode": "opaque",
+               "properties": {"_Color": colour, "_AlbedoColor": [1, 1, 1, 1], "_HalfLambert": 1}})
     for path, data in enemy_weapons().items():
         write(f"Src/Resources/{path}{'.mat.json' if path.startswith('Fx/') else '.prefab.json'}", data)
 
