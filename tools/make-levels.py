@@ -105,12 +105,12 @@ LEVELS = [
     {"place": "quarry", "delay": 0.9, "powers": "water rock", "steps": [
         S("F1 R2", boulders=1, spawner=True), S("F2 W2 R1", boulders=1), S("R2 F2 W2", boulders=2)]},
     {"place": "quarry", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
-        S("F2 W2", boulders=1), S("T2 R2 F2", boulders=1), S("F2 W2 R2"), S("R2 T3 W2", boulders=1)]},
+        S("F2 W2", boulders=1), S("T2 R2 F1", boulders=1), S("F2 W2 R2"), S("R2 T2 W2", boulders=1)]},
     # Three levels that end with a finale beyond their last step (played when the finale is on).
     {"place": "ruins", "delay": 0.9, "powers": "fire water thunder", "finale": {"spots": 4, "walls": 4},
      "steps": [S("F2 W2"), S("F2 T2 W2"), S("T3 F3 W3")]},
     {"place": "ruins", "delay": 0.8, "powers": "breath water strike rock", "finale": {"spots": 5, "walls": 5},
-     "steps": [S("F2 R2", boulders=1), S("W2 F2", gate=True), S("T3 R3 F3", boulders=1)]},
+     "steps": [S("F2 R2", boulders=1), S("W2 F2", gate=True), S("T2 R2 F2", boulders=1)]},
     {"place": "ruins", "delay": 0.8, "powers": "fire water thunder", "finale": {"spots": 6, "walls": 6},
      "steps": [S("F2 W2 T2"), S("W3 F3 T3"), S("F3 W3 T3 F3")]},
     # The canyon: every element, four and five steps, enemies of every element.
@@ -118,36 +118,36 @@ LEVELS = [
         S("F2 R1", boulders=1, spawner=True), S("W2 T2"), S("R2 F2", boulders=1), S("T2 F2 R2")]},
     {"place": "canyon", "delay": 0.8, "powers": "fire rock thunder", "steps": [
         S("F2 T2"), S("R2 F2", boulders=1), S("F2 R2", gate=True), S("T2 F2 R2", walls="pair")]},
-    {"place": "canyon", "delay": 0.8, "powers": "breath water rock", "steps": [
-        S("F2 W2"), S("W2 R2", boulders=1), S("R2 F2 W2", boulders=1), S("F2 W2"), S("W2 R2 F2")]},
+    {"place": "canyon", "delay": 0.8, "powers": "fire water rock", "steps": [
+        S("F1 W2"), S("W2 R1", boulders=1), S("R2 F2 W1", boulders=1), S("F2 W2"), S("W2 R2 F2")]},
     {"place": "canyon", "delay": 0.8, "powers": "fire water strike rock", "steps": [
-        S("T2 F2", spawner=True), S("R2 T2", boulders=1), S("F2 W2 T2"), S("T2 F2", walls="mid"),
-        S("R2 W2 F2", boulders=1)]},
+        S("T1 F2", spawner=True), S("R2 T1", boulders=1), S("F2 W2 T1"), S("T2 F2", walls="mid"),
+        S("R2 W2", boulders=1)]},
     {"place": "canyon", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
-        S("F2 W2 T2"), S("R2 F2", gate=True), S("W2 T2 F2"), S("F2 T2 R2", boulders=1), S("T2 R2 W2")]},
+        S("F1 W2 T1"), S("R2 F2", gate=True), S("W2 T2 F2"), S("F2 T2 R2", boulders=1), S("T2 R2 W1")]},
     # The glacier: five steps, sturdier enemies, the first boss.
     {"place": "glacier", "delay": 0.8, "powers": "fire water thunder", "steps": [
         S("W2 F2"), S("T2 W2 F2"), S("F2 W2 T2"), S("W2 T2 F2"), S("F3 W3")]},
     {"place": "glacier", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
         S("W2 R2", boulders=1), S("T2 W2 F2"), S("F2 W2", gate=True), S("R2 T2 W2", boulders=1), S("W2 F2 T2")]},
     {"place": "glacier", "delay": 0.8, "powers": "breath water rock strike", "steps": [
-        S("F2 W2", spawner=True), S("W2 R2", boulders=1), S("T2 R2"), S("R2 F2 T2", boulders=1),
-        S("F2 W2 T2")]},
+        S("F1 W2", spawner=True), S("W2 R1", boulders=1), S("T2 R2"), S("R2 F1 T1", boulders=1),
+        S("F2 W2 T1")]},
     {"place": "glacier", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
-        S("W2 F2 T2"), S("T2 R2 W2", boulders=1), S("F2 R2 T2", boulders=1), S("W2 T2 F2"), S("F2 W5! T2")]},
-    # The volcano: five and six steps, bosses on the hardest.
+        S("W2 F1"), S("T2 R2 W1", boulders=1), S("F2 R2", boulders=1), S("W2 T1 F2"), S("F1 W5! T1")]},
+    # The volcano: five steps, bosses on the hardest.
     {"place": "volcano", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
         S("F1 R2", boulders=1), S("R1 F2 W1"), S("F2 T2"), S("T2 R2", walls="pair", boulders=1),
-        S("R2 F3")]},
+        S("R2 F2")]},
     {"place": "volcano", "delay": 0.8, "powers": "breath water rock thunder", "steps": [
-        S("F1 W2 R1"), S("T2 F1 W2"), S("R2 T2", gate=True), S("F2 W2 T1", boulders=1),
-        S("F2 R6! T2")]},
+        S("F1 W2 R1"), S("T1 F1 W2"), S("R2 T2", gate=True), S("F2 W1", boulders=1),
+        S("F2 R5! T1")]},
     {"place": "volcano", "delay": 0.8, "powers": "fire water rock strike", "steps": [
-        S("F2 T2", spawner=True), S("R2 W2", boulders=1), S("W2 F2 T2"), S("T2 R2", walls="mid"),
-        S("F2 W2 R2", boulders=1), S("W2 T2")]},
+        S("F1 T2", spawner=True), S("R2 W1", boulders=1), S("W2 F2 T1"), S("T2 R2", walls="mid"),
+        S("F2 W2 R1", boulders=1)]},
     {"place": "volcano", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
-        S("F1 W2 T1"), S("R2 T1 W2", boulders=1), S("W2 F2", gate=True), S("T2 R2 F1"),
-        S("W2 F7! T2")]},
+        S("F1 W2 T1"), S("R2 W1", boulders=1), S("W2 F2", gate=True), S("T2 R2 F1"),
+        S("W2 F6! T1")]},
 ]
 
 # The finale's layout along +z, from the centre of the level's last island (world units).
