@@ -3,6 +3,7 @@
 // played, and its puzzles can be solved with what it offers.
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "game/characters/Enemy.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCharacter.h"
@@ -146,6 +147,41 @@ TEST_F(LevelCatalogueTest, EveryGateOpensToTheBoulderBesideItsLandingPoint) {
         ++gates;
     }
     EXPECT_GT(gates, 0);
+}
+
+// Every level as the camera frames it when it is built and play starts: the hero whole on screen,
+// no enemy nearer the camera standing over the hero, and the first step's enemies all in view.
+TEST_F(LevelCatalogueTest, EveryLevelIsFramedOnTheHeroWithItsFirstStepInView) {
+    Start();
+    Orvel::ResourcesManager* catalogue = Orvel::OvBehaviour::RESOURCESMANAGER.Get();
+    for (int i = 0; i < catalogue->numberNewMaps; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        while (Orvel::OvBehaviour::DATAMANAGER->GetLevel() < i + 1)
+            Orvel::OvBehaviour::DATAMANAGER->NextLevel();
+        catalogue->mapLast({});
+        if (game()->state() == Orvel::Game::States::Home) game()->state(Orvel::Game::States::Playing);
+        game()->state(Orvel::Game::States::Home);
+        Step(2);
+        game()->state(Orvel::Game::States::Playing);
+        Step(2);
+        es::Camera* camera = es::Camera::main();
+        ASSERT_TRUE(camera);
+        const float w = float(camera->pixelWidth()), h = float(camera->pixelHeight());
+        auto onScreen = [&](es::Vec3 p) { return p.z > 0 && p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h; };
+        es::Vec3 hero = Orvel::OvBehaviour::PLAYER->character->transform()->position();
+        es::Vec3 feet = camera->WorldToScreenPoint(hero),
+                 head = camera->WorldToScreenPoint(hero + es::Vec3(0, 2, 0));
+        EXPECT_TRUE(onScreen(feet) && onScreen(head)) << "the hero is cut off";
+        Orvel::Step* first = game()->map()->stepSystem()->actualStep.Get();
+        for (Orvel::Enemy* e : game()->map()->GetEnemies()) {
+            es::Vec3 at = camera->WorldToScreenPoint(e->transform()->position() + es::Vec3(0, 1, 0));
+            bool over = std::fabs(at.x - feet.x) < w * 0.08f && at.y > feet.y && at.y < head.y;
+            EXPECT_FALSE(at.z < feet.z && over) << e->name() << " stands between the camera and the hero";
+            if (e->transform()->IsChildOf(first->transform())) {
+                EXPECT_TRUE(onScreen(at)) << e->name() << " of the first step is out of view";
+            }
+        }
+    }
 }
 
 } // namespace
