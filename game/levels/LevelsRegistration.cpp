@@ -8,6 +8,7 @@
 #include "game/levels/KillZone.h"
 #include "game/levels/Map.h"
 #include "game/levels/SampleMapStep.h"
+#include "game/levels/SkyTint.h"
 #include "game/levels/Spawner.h"
 #include "game/levels/Step.h"
 #include "game/levels/StepSystem.h"
@@ -23,6 +24,7 @@ void RegisterLevelsTypes() {
     es::RegisterStruct<PowerMap>("PowerMap");
     es::RegisterComponent<Map, AMap>("Map");
     es::RegisterComponent<SampleMapStep, Map>("SampleMapStep");
+    es::RegisterComponent<SkyTint, OvBehaviour>("SkyTint");
     es::RegisterComponent<Spawner, OvBehaviour>("Spawner");
     es::RegisterComponent<Step, OvBehaviour>("Step");
     es::RegisterComponent<StepSystem, OvBehaviour>("StepSystem");
