@@ -87,6 +87,7 @@ void GameHost::Run(std::function<void(int)> onExit) {
                     [this, onExit = std::move(onExit)] {
                         if (!_captured && !_options.screenshot.empty()) Capture(); // the run ended early
                         if (_stats) _stats->Print(stdout);
+                        if (_bot) _bot->PrintSummary();
                         if (_options.hash) {
                             std::printf(
                                 "hash %s\n",

@@ -35,6 +35,7 @@
 #include "game/powers/LightingBall.h"
 #include "game/powers/PowerLighSwitch.h"
 #include "game/powers/PowerManager.h"
+#include "game/powers/RockBoulder.h"
 #include "game/progression/Bonus.h"
 #include "game/progression/BonusButton.h"
 #include "game/progression/BonusMenu.h"
@@ -69,6 +70,7 @@ constexpr double STUCK_SECONDS = 2.5; // without a kill before side-stepping
 constexpr float ISLAND_HALF = 4.0f;   // how far from its step's centre the bot lets the character go
 constexpr int PURCHASE_WAIT = 40;     // frames after a purchase's tap (with no ad on) before looking at it
 constexpr float SOURCE_REACH = 2.0f;  // walk this close to a power source to take it
+constexpr float ARRIVED = 0.3f;       // world units from a mark: there
 
 bool Usable(es::ui::Button* b) {
     return b && b->gameObject()->activeInHierarchy() && b->interactable;
@@ -101,6 +103,28 @@ void Bot::Steer(es::Input& input, es::Vec2 direction) {
 
 void Bot::Release(es::Input& input) {
     _joystick.Release(input);
+}
+
+void Bot::GoTo(es::Input& input, es::Vec3 from, es::Vec3 to) {
+    es::Vec3 d = to - from;
+    d.y = 0;
+    float distance = es::Magnitude(d);
+    if (distance < ARRIVED) {
+        Release(input);
+        return;
+    }
+    // Slower on the last unit, so the character stops on its mark.
+    es::Vec3 n = es::Normalized(d) * std::clamp(distance, 0.35f, 1.0f);
+    Steer(input, {n.x, n.z});
+}
+
+Island Bot::CurrentIsland() const {
+    Orvel::Map* map = OvBehaviour::GAME->map();
+    Orvel::StepSystem* steps = map ? map->stepSystem() : nullptr;
+    if (steps && steps->actualStep) return {steps->actualStep->transform()->position(), ISLAND_HALF};
+    Orvel::APlayer* player = OvBehaviour::PLAYER.Get();
+    Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
+    return {pc ? pc->transform()->position() : es::Vec3(0), ISLAND_HALF};
 }
 
 void Bot::EndLevel(bool won) {
@@ -138,9 +162,8 @@ void Bot::EndLevel(bool won) {
     _lines.push_back(text);
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
-    ++_played;
     if (won) {
-        ++_won;
+        _record.Won(_level, es::Time::time - _levelStart);
         // The skill to raise: the element fired most (the first in the table on a tie).
         _skillToRaise = Orvel::PowerType::None;
         int best = 0;
@@ -149,9 +172,24 @@ void Bot::EndLevel(bool won) {
                 best = _shots[i];
                 _skillToRaise = static_cast<Orvel::PowerType>(i);
             }
+    } else {
+        _record.Lost(_level);
     }
     _bonusDone = false;
     _phase = Phase::Idle;
+}
+
+void Bot::Finish() {
+    _finished = true;
+    PrintSummary();
+}
+
+void Bot::PrintSummary() {
+    if (_summaryPrinted) return;
+    _summaryPrinted = true;
+    for (const std::string& line : _record.Summary())
+        std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
 }
 
 void Bot::Feed(es::World& world) {
@@ -179,8 +217,8 @@ void Bot::Feed(es::World& world) {
     case Game::States::Home:
         Release(input);
         if (_phase == Phase::Playing) EndLevel(false); // left the level with the back button
-        if (_played >= _settings.levels) {
-            _finished = true;
+        if (_record.Done()) {
+            Finish();
             return;
         }
         if (Shop(input)) return;
@@ -196,6 +234,7 @@ void Bot::Feed(es::World& world) {
             _shots = {};
             _ammoSeen.clear();
             _finaleSpots = -1;
+            _rock.NewLevel();
         }
         CountShots();
         if (es::Time::time - _levelStart > _settings.levelTimeout) {
@@ -261,6 +300,16 @@ void Bot::Play(es::Input& input) {
             std::printf("bot:   %s at (%.1f %.1f %.1f) hps=%d\n", e->gameObject()->Path().c_str(), p.x, p.y,
                         p.z, e->hps);
         }
+    // Rock: stand behind a boulder, on the line to what it should hit.
+    if (std::optional<es::Vec3> goal = _rock.Goal(*pc, *map, CurrentIsland())) {
+        if (_trace && es::Time::frameCount % 60 == 0) {
+            Orvel::RockBoulder* lifted = Orvel::RockBoulder::currentJediForce();
+            std::printf("bot: rock, to (%.1f %.1f), lifted %s\n", goal->x, goal->z,
+                        lifted ? lifted->gameObject()->name.c_str() : "-");
+        }
+        GoTo(input, pos, *goal);
+        return;
+    }
     // Close in on the nearest enemy of the level; stand still once near enough to fire.
     Orvel::Enemy* target = map->GetClosestEnemy(pos, 0);
     if (!target) {
@@ -383,7 +432,11 @@ bool Bot::PressElement(es::Input& input) {
     std::sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
         return a.unlockLevel != b.unlockLevel ? a.unlockLevel > b.unlockLevel : a.index < b.index;
     });
-    const Choice& pick = (*choices)[static_cast<size_t>(_elementTurn) % choices->size()];
+    Choice pick = (*choices)[static_cast<size_t>(_elementTurn) % choices->size()];
+    // Boulders on the step: rock, whatever the turn.
+    if (_rock.WantsRock(*map, CurrentIsland()))
+        for (const Choice& c : *choices)
+            if (menu->allDataButPower[c.index].powerType == Orvel::PowerType::Rock) pick = c;
     auto* bt = row->Child(pick.index)->GetComponent<Orvel::BtPower>();
     Release(input);
     Tap(input, bt->btPowerType.Get());
@@ -415,6 +468,7 @@ void Bot::CountShots() {
             count(seen.first, 1); // its last unit went, and the power with it
     }
     _ammoSeen.swap(now);
+    count(Orvel::PowerType::Rock, _rock.TakeLifts());
 }
 
 Orvel::APowerSource* Bot::HeldSource() const {

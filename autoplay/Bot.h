@@ -16,6 +16,8 @@
 // into the enemies.
 #pragma once
 
+#include "autoplay/RockPlay.h"
+#include "autoplay/RunRecord.h"
 #include "autoplay/Thumb.h"
 #include "engine/core/Math.h"
 #include "game/frame/Game.h"
@@ -42,7 +44,7 @@ class EndManager;
 namespace autoplay {
 
 struct BotSettings {
-    int levels = 1;           // levels to play (a lost level counts as played)
+    int levels = 1;           // levels to win; a lost level is played again (RunRecord gives up)
     float levelTimeout = 240; // seconds of game time before a level counts as lost
 };
 
@@ -50,20 +52,24 @@ class Bot {
 public:
     // ES_BOT_TRACE=1 in the environment prints what the bot sees once a second.
     explicit Bot(const BotSettings& settings)
-        : _settings(settings), _trace(std::getenv("ES_BOT_TRACE") != nullptr) {}
+        : _settings(settings), _record(settings.levels), _trace(std::getenv("ES_BOT_TRACE") != nullptr) {}
 
     // Looks at the game and queues this frame's touches. Call before each world step.
     void Feed(es::World& world);
 
     bool Finished() const { return _finished; }
-    bool AllWon() const { return _won == _settings.levels; }
+    bool AllWon() const { return _record.AllWon(); }
+    const RunRecord& Record() const { return _record; }
     // One line per level played, with the shots of each element (one per unit of ammunition the
-    // character spent): "level 7: won in 21.4 s (water 14, thunder 2)" or "level 3: lost (fire 3)".
+    // character spent, one per boulder lifted): "level 7: won in 21.4 s (water 14, thunder 2)" or
+    // "level 3: lost (fire 3)". A retried level has a line per try.
     const std::vector<std::string>& Lines() const { return _lines; }
     // One line per finale played, printed just before its level's line: "finale: 4 spots, 4 walls".
     const std::vector<std::string>& FinaleLines() const { return _finaleLines; }
     // The skills raised and the bonuses taken, in order: "skill Water -> 2", "bonus Pet".
     const std::vector<std::string>& Purchases() const { return _purchases; }
+    // Prints the record's summary, once: when the run is over, or when the program stops it early.
+    void PrintSummary();
 
 private:
     enum class Phase { Idle, Playing };
@@ -73,6 +79,9 @@ private:
     void PressMenu(es::Input& input, es::ui::Button* button, Orvel::Game::States state);
     void Steer(es::Input& input, es::Vec2 direction);
     void Release(es::Input& input);
+    // Steers the character from `from` towards the mark `to`; lets go once it is there.
+    void GoTo(es::Input& input, es::Vec3 from, es::Vec3 to);
+    Island CurrentIsland() const;
     void Play(es::Input& input);
     void EndLevel(bool won);
     // The finale of the current level while it runs, or none.
@@ -96,13 +105,16 @@ private:
     Orvel::APowerSource* HeldSource() const;
     bool HoldsWaterJet() const;
 
+    void Finish();
+
     BotSettings _settings;
+    RunRecord _record;
+    RockPlay _rock;
     Phase _phase = Phase::Idle;
     int _level = 0;
     double _levelStart = 0;
-    int _played = 0;
-    int _won = 0;
     bool _finished = false;
+    bool _summaryPrinted = false;
     int _cooldown = 0;  // frames before the next tap
     Thumb _joystick{1}; // the finger on the joystick
     int _lastButton = -1;

@@ -95,3 +95,37 @@ TEST_F(BotTest, RaisesSkillsAndTakesBonusesOverSixLevels) {
 }
 
 } // namespace
+
+namespace {
+
+// The first level of each element group, from a fresh save started there: won, with the shots of
+// the element that group brings in.
+struct GroupCase {
+    int level;
+    const char* element;
+};
+
+class BotGroupTest : public GameFixture, public ::testing::WithParamInterface<GroupCase> {};
+
+TEST_P(BotGroupTest, WinsTheFirstLevelOfTheGroupWithItsNewElement) {
+    startLevel = GetParam().level;
+    Start();
+    autoplay::Bot bot({.levels = 1});
+    for (int frame = 0; frame < 60 * 60 * 5 && !bot.Finished(); ++frame) {
+        bot.Feed(tw->world);
+        Step();
+    }
+    ASSERT_TRUE(bot.Finished());
+    ASSERT_FALSE(bot.Lines().empty());
+    const std::string& line = bot.Lines().back();
+    EXPECT_EQ(line.rfind("level " + std::to_string(GetParam().level) + ": won in ", 0), 0u) << line;
+    EXPECT_NE(line.find(std::string(GetParam().element) + " "), std::string::npos) << line;
+    EXPECT_TRUE(bot.AllWon());
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, BotGroupTest,
+                         ::testing::Values(GroupCase{1, "fire"}, GroupCase{6, "water"},
+                                           GroupCase{8, "thunder"}),
+                         [](const auto& info) { return std::string(info.param.element); });
+
+} // namespace

@@ -30,7 +30,7 @@ void GameFixture::Start(bool pictures, int width, int height) {
                       .screenHeight = app->PixelHeight(),
                       .startLevel = startLevel,
                       .features = features});
-    tw = std::make_unique<es::TestWorld>();
+    tw = std::make_unique<es::TestWorld>(resources.empty() ? es::TestWorld::DefaultResources() : resources);
     es::Random::InitState(seed);
     Orvel::RegisterGameTypes();
     tw->world.Service<es::RenderSystem>();

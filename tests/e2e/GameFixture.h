@@ -37,6 +37,7 @@ protected:
     // Feature switches overridden for the run ("AbEnd2", true), set before Start.
     std::vector<std::pair<std::string, bool>> features;
     es::AppMode pictureMode = es::AppMode::Offscreen; // Offscreen or Window, set before Start
+    std::string resources; // the content folder, set before Start; empty: the game's own
     Orvel::test::GameTestState state; // before the world: made first, restored after it is gone
     std::unique_ptr<es::PrefsStore>& store = state.store; // the in-memory save
     std::unique_ptr<es::AudioEngine> audio;
