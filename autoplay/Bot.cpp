@@ -67,7 +67,6 @@ constexpr float JET_MIN = 2.5f;       // and no closer than this
 constexpr float TOUCH = 0.6f;         // the lightning ball works by contact: walk into the enemy
 constexpr float WATER_SIDE = 3.5f;    // sideways distance from the target to push it from
 constexpr double STUCK_SECONDS = 2.5; // without a kill before side-stepping
-constexpr float ISLAND_HALF = 4.0f;   // how far from its step's centre the bot lets the character go
 constexpr int PURCHASE_WAIT = 40;     // frames after a purchase's tap (with no ad on) before looking at it
 constexpr float SOURCE_REACH = 2.0f;  // walk this close to a power source to take it
 constexpr float ARRIVED = 0.3f;       // world units from a mark: there
@@ -119,12 +118,12 @@ void Bot::GoTo(es::Input& input, es::Vec3 from, es::Vec3 to) {
 }
 
 Island Bot::CurrentIsland() const {
-    Orvel::Map* map = OvBehaviour::GAME->map();
+    Orvel::Map* map = OvBehaviour::GAME->map().Get();
     Orvel::StepSystem* steps = map ? map->stepSystem() : nullptr;
-    if (steps && steps->actualStep) return {steps->actualStep->transform()->position(), ISLAND_HALF};
     Orvel::APlayer* player = OvBehaviour::PLAYER.Get();
     Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
-    return {pc ? pc->transform()->position() : es::Vec3(0), ISLAND_HALF};
+    return Island::Of(steps ? steps->actualStep.Get() : nullptr,
+                      pc ? pc->transform()->position() : es::Vec3(0));
 }
 
 void Bot::EndLevel(bool won) {
@@ -357,9 +356,8 @@ void Bot::Play(es::Input& input) {
         Release(input);
         return;
     }
-    // Stay on the current step's island.
-    es::Vec3 next = pos + n;
-    if (std::fabs(next.x - centre.x) > ISLAND_HALF || std::fabs(next.z - centre.z) > ISLAND_HALF) {
+    // Stay on the current step's ground.
+    if (!CurrentIsland().Walkable(pos + n)) {
         Release(input);
         return;
     }
@@ -432,11 +430,20 @@ bool Bot::PressElement(es::Input& input) {
     std::sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
         return a.unlockLevel != b.unlockLevel ? a.unlockLevel > b.unlockLevel : a.index < b.index;
     });
+    // Rock is for boulders: taken whatever the turn when one on the step can be thrown, and left out of
+    // the turn otherwise while another element is offered (its rolling stones are the slowest).
+    auto isRock = [&](const Choice& c) {
+        return menu->allDataButPower[c.index].powerType == Orvel::PowerType::Rock;
+    };
+    Orvel::APlayer* player = OvBehaviour::PLAYER.Get();
+    Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
+    const bool boulders = pc && _rock.WantsRock(*pc, *map, CurrentIsland());
+    if (!boulders && std::any_of(choices.begin(), choices.end(), [&](const Choice& c) { return !isRock(c); }))
+        choices->erase(std::remove_if(choices.begin(), choices.end(), isRock), choices.end());
     Choice pick = (*choices)[static_cast<size_t>(_elementTurn) % choices->size()];
-    // Boulders on the step: rock, whatever the turn.
-    if (_rock.WantsRock(*map, CurrentIsland()))
+    if (boulders)
         for (const Choice& c : *choices)
-            if (menu->allDataButPower[c.index].powerType == Orvel::PowerType::Rock) pick = c;
+            if (isRock(c)) pick = c;
     auto* bt = row->Child(pick.index)->GetComponent<Orvel::BtPower>();
     Release(input);
     Tap(input, bt->btPowerType.Get());

@@ -32,11 +32,6 @@ bool Rock(const Orvel::PlayerCharacter& pc) {
 
 } // namespace
 
-bool Island::Holds(es::Vec3 p, float margin) const {
-    return std::fabs(p.x - centre.x) <= half + margin && std::fabs(p.z - centre.z) <= half + margin &&
-           p.y > centre.y - 1.0f;
-}
-
 void RockPlay::NewLevel() {
     _pressed.clear();
     _lifted = nullptr;
@@ -57,8 +52,8 @@ std::vector<Orvel::RockBoulder*> RockPlay::Boulders(const Orvel::Map& map, const
     return here;
 }
 
-bool RockPlay::WantsRock(const Orvel::Map& map, const Island& island) const {
-    return !Boulders(map, island).empty();
+bool RockPlay::WantsRock(const Orvel::PlayerCharacter& pc, const Orvel::Map& map, const Island& island) {
+    return Aim(pc, map, island).has_value();
 }
 
 std::optional<es::Vec3> RockPlay::ClosedButton(const Orvel::Map& map, const Island& island) {
@@ -77,8 +72,13 @@ std::optional<es::Vec3> RockPlay::ClosedButton(const Orvel::Map& map, const Isla
 
 std::optional<es::Vec3> RockPlay::Goal(const Orvel::PlayerCharacter& pc, const Orvel::Map& map,
                                        const Island& island) {
+    std::optional<es::Vec3> aim = Aim(pc, map, island);
+    return Rock(pc) ? aim : std::nullopt;
+}
+
+std::optional<es::Vec3> RockPlay::Aim(const Orvel::PlayerCharacter& pc, const Orvel::Map& map,
+                                      const Island& island) {
     std::optional<es::Vec3> button = ClosedButton(map, island);
-    if (!Rock(pc)) return std::nullopt;
     const es::Vec3 pos = pc.transform()->position();
     std::vector<Orvel::RockBoulder*> boulders = Boulders(map, island);
     // A rock source lying in the level (the one the rock button hands over) is found by the
@@ -125,7 +125,7 @@ std::optional<es::Vec3> RockPlay::Goal(const Orvel::PlayerCharacter& pc, const O
         std::optional<es::Vec3> best;
         for (float behind = AIM_NEAR; behind <= AIM_FAR + 0.01f; behind += 0.25f) {
             es::Vec3 p = at - u * behind;
-            if (!island.Holds(p) || Blocked(p, reach, blockers)) continue;
+            if (!island.Walkable(p) || Blocked(p, reach, blockers)) continue;
             if (!best || es::Distance(Flat(p), Flat(pos)) < es::Distance(Flat(*best), Flat(pos))) best = p;
         }
         if (!best) continue;
@@ -138,7 +138,7 @@ std::optional<es::Vec3> RockPlay::Goal(const Orvel::PlayerCharacter& pc, const O
             es::Vec3 side{u.z, 0, -u.x};
             if (glm::dot(Flat(pos - at), side) < 0) side = -side;
             es::Vec3 round = at + side * 1.9f;
-            if (island.Holds(round)) goal = round;
+            if (island.Walkable(round)) goal = round;
         }
         goal.y = pos.y;
         return goal;

@@ -5,6 +5,7 @@
 // else the enemy nearest the boulder. It counts each lift as one rock shot.
 #pragma once
 
+#include "autoplay/Island.h"
 #include "engine/core/Math.h"
 
 #include <optional>
@@ -17,13 +18,6 @@ class RockBoulder;
 } // namespace Orvel
 
 namespace autoplay {
-
-// The current step's island: its centre and how far from it the character may go (world units).
-struct Island {
-    es::Vec3 centre;
-    float half;
-    bool Holds(es::Vec3 p, float margin = 0) const;
-};
 
 class RockPlay {
 public:
@@ -42,10 +36,14 @@ public:
     // none when rock has nothing to do there (no rock element, no boulder, no target).
     std::optional<es::Vec3> Goal(const Orvel::PlayerCharacter& pc, const Orvel::Map& map,
                                  const Island& island);
-    // A boulder lies on the island: worth taking rock for.
-    bool WantsRock(const Orvel::Map& map, const Island& island) const;
+    // A boulder lies on the island where the character can throw it at something: worth taking
+    // rock for.
+    bool WantsRock(const Orvel::PlayerCharacter& pc, const Orvel::Map& map, const Island& island);
 
 private:
+    // Where to stand to throw a boulder, whatever the character's element.
+    std::optional<es::Vec3> Aim(const Orvel::PlayerCharacter& pc, const Orvel::Map& map,
+                                const Island& island);
     std::vector<Orvel::RockBoulder*> Boulders(const Orvel::Map& map, const Island& island) const;
     // The floor button of the island not pressed yet this level, or none.
     std::optional<es::Vec3> ClosedButton(const Orvel::Map& map, const Island& island);
