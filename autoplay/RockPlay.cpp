@@ -83,13 +83,13 @@ std::optional<es::Vec3> RockPlay::Aim(const Orvel::PlayerCharacter& pc, const Or
     std::vector<Orvel::RockBoulder*> boulders = Boulders(map, island);
     // A rock source lying in the level (the one the rock button hands over) is found by the
     // character's detection as a boulder is, and only one source is taken at a time: within its
-    // reach the boulders cannot be had.
+    // reach the boulders cannot be had (once rock is taken: it is counted before too).
     std::vector<es::Vec3> blockers;
     if (map.tPowerSources) {
         std::vector<Orvel::APowerSource*> sources;
         map.tPowerSources->gameObject()->GetComponentsInChildren<Orvel::APowerSource>(sources);
         for (Orvel::APowerSource* source : sources)
-            if (source->enabled() && source->powerType == Orvel::PowerType::Rock &&
+            if (source->gameObject()->activeInHierarchy() && source->powerType == Orvel::PowerType::Rock &&
                 !dynamic_cast<Orvel::RockBoulder*>(source))
                 blockers.push_back(source->transform()->position());
     }
