@@ -5,10 +5,16 @@
 #include "tests/e2e/GameFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace e2e;
 
 namespace {
+
+// The rock levels come with the thirty-level catalogue.
+bool RockLevelsInCatalogue() {
+    return std::filesystem::exists(std::string(ES_RESOURCES_DIR) + "/NewMaps/Map13.prefab.json");
+}
 
 class BotTest : public GameFixture {};
 
@@ -108,6 +114,8 @@ struct GroupCase {
 class BotGroupTest : public GameFixture, public ::testing::WithParamInterface<GroupCase> {};
 
 TEST_P(BotGroupTest, WinsTheFirstLevelOfTheGroupWithItsNewElement) {
+    if (GetParam().level == 11 && !RockLevelsInCatalogue())
+        GTEST_SKIP() << "the rock levels (11 to 14) are not in the catalogue";
     startLevel = GetParam().level;
     Start();
     autoplay::Bot bot({.levels = 1});
@@ -125,7 +133,32 @@ TEST_P(BotGroupTest, WinsTheFirstLevelOfTheGroupWithItsNewElement) {
 
 INSTANTIATE_TEST_SUITE_P(Groups, BotGroupTest,
                          ::testing::Values(GroupCase{1, "fire"}, GroupCase{6, "water"},
-                                           GroupCase{8, "thunder"}),
+                                           GroupCase{8, "thunder"}, GroupCase{11, "rock"}),
                          [](const auto& info) { return std::string(info.param.element); });
+
+} // namespace
+
+namespace {
+
+TEST_F(BotTest, WinsTheRockLevelsFromAFreshSaveThrowingBoulders) {
+    if (!RockLevelsInCatalogue()) GTEST_SKIP() << "the rock levels (11 to 14) are not in the catalogue";
+    startLevel = 11;
+    Start();
+    autoplay::Bot bot({.levels = 4});
+    for (int frame = 0; frame < 60 * 60 * 20 && !bot.Finished(); ++frame) {
+        bot.Feed(tw->world);
+        Step();
+    }
+    ASSERT_TRUE(bot.Finished());
+    EXPECT_TRUE(bot.AllWon());
+    for (int level = 11; level <= 14; ++level) {
+        auto won = std::find_if(bot.Lines().begin(), bot.Lines().end(), [&](const std::string& line) {
+            return line.rfind("level " + std::to_string(level) + ": won in ", 0) == 0;
+        });
+        ASSERT_NE(won, bot.Lines().end()) << "level " << level << " never won";
+        EXPECT_NE(won->find("rock "), std::string::npos) << *won;
+    }
+    EXPECT_EQ(store->GetInt("LEVEL1"), 15);
+}
 
 } // namespace
