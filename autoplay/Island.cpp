@@ -1,6 +1,7 @@
 #include "autoplay/Island.h"
 
 #include "engine/core/Layers.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "game/characters/Enemy.h"
@@ -20,8 +21,8 @@ Island Island::Of(const Orvel::Step* step, es::Vec3 fallback) {
     island._maxZ = c.z + HALF;
     island._y = c.y;
     if (!step) return island;
-    std::vector<Orvel::Enemy*> enemies;
-    step->gameObject()->GetComponentsInChildren<Orvel::Enemy>(enemies);
+    es::Scratch<Orvel::Enemy*> enemies;
+    step->gameObject()->GetComponentsInChildren<Orvel::Enemy>(*enemies);
     for (Orvel::Enemy* e : enemies) {
         es::Vec3 p = e->transform()->position();
         island._minX = std::min(island._minX, p.x - 1);

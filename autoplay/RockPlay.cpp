@@ -1,6 +1,7 @@
 #include "autoplay/RockPlay.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/Enemy.h"
@@ -44,12 +45,13 @@ int RockPlay::TakeLifts() {
     return lifts;
 }
 
-std::vector<Orvel::RockBoulder*> RockPlay::Boulders(const Orvel::Map& map, const Island& island) const {
-    std::vector<Orvel::RockBoulder*> all, here;
-    map.gameObject()->GetComponentsInChildren<Orvel::RockBoulder>(all);
-    for (Orvel::RockBoulder* b : all)
-        if (island.Holds(b->transform()->position(), 1.0f)) here.push_back(b);
-    return here;
+void RockPlay::Boulders(const Orvel::Map& map, const Island& island,
+                        std::vector<Orvel::RockBoulder*>& here) const {
+    map.gameObject()->GetComponentsInChildren<Orvel::RockBoulder>(here);
+    here.erase(std::remove_if(
+                   here.begin(), here.end(),
+                   [&](Orvel::RockBoulder* b) { return !island.Holds(b->transform()->position(), 1.0f); }),
+               here.end());
 }
 
 bool RockPlay::WantsRock(const Orvel::PlayerCharacter& pc, const Orvel::Map& map, const Island& island) {
@@ -57,8 +59,8 @@ bool RockPlay::WantsRock(const Orvel::PlayerCharacter& pc, const Orvel::Map& map
 }
 
 std::optional<es::Vec3> RockPlay::ClosedButton(const Orvel::Map& map, const Island& island) {
-    std::vector<Orvel::ButtonActivable*> buttons;
-    map.gameObject()->GetComponentsInChildren<Orvel::ButtonActivable>(buttons);
+    es::Scratch<Orvel::ButtonActivable*> buttons;
+    map.gameObject()->GetComponentsInChildren<Orvel::ButtonActivable>(*buttons);
     for (Orvel::ButtonActivable* b : buttons) {
         const void* key = b;
         bool seen = std::find(_pressed.begin(), _pressed.end(), key) != _pressed.end();
@@ -80,18 +82,19 @@ std::optional<es::Vec3> RockPlay::Aim(const Orvel::PlayerCharacter& pc, const Or
                                       const Island& island) {
     std::optional<es::Vec3> button = ClosedButton(map, island);
     const es::Vec3 pos = pc.transform()->position();
-    std::vector<Orvel::RockBoulder*> boulders = Boulders(map, island);
+    es::Scratch<Orvel::RockBoulder*> boulders;
+    Boulders(map, island, *boulders);
     // A rock source lying in the level (the one the rock button hands over) is found by the
     // character's detection as a boulder is, and only one source is taken at a time: within its
     // reach the boulders cannot be had (once rock is taken: it is counted before too).
-    std::vector<es::Vec3> blockers;
+    es::Scratch<es::Vec3> blockers;
     if (map.tPowerSources) {
-        std::vector<Orvel::APowerSource*> sources;
-        map.tPowerSources->gameObject()->GetComponentsInChildren<Orvel::APowerSource>(sources);
+        es::Scratch<Orvel::APowerSource*> sources;
+        map.tPowerSources->gameObject()->GetComponentsInChildren<Orvel::APowerSource>(*sources);
         for (Orvel::APowerSource* source : sources)
             if (source->gameObject()->activeInHierarchy() && source->powerType == Orvel::PowerType::Rock &&
                 !dynamic_cast<Orvel::RockBoulder*>(source))
-                blockers.push_back(source->transform()->position());
+                blockers->push_back(source->transform()->position());
     }
     const float reach = pc.powerDetectionRange + SOURCE_REACH;
     // The lifted boulder first: its throw is coming. Then the one the character holds, then the

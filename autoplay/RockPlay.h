@@ -44,7 +44,8 @@ private:
     // Where to stand to throw a boulder, whatever the character's element.
     std::optional<es::Vec3> Aim(const Orvel::PlayerCharacter& pc, const Orvel::Map& map,
                                 const Island& island);
-    std::vector<Orvel::RockBoulder*> Boulders(const Orvel::Map& map, const Island& island) const;
+    // The boulders on the island, into `here`.
+    void Boulders(const Orvel::Map& map, const Island& island, std::vector<Orvel::RockBoulder*>& here) const;
     // The floor button of the island not pressed yet this level, or none.
     std::optional<es::Vec3> ClosedButton(const Orvel::Map& map, const Island& island);
 
