@@ -26,6 +26,9 @@
 #include "game/progression/SkinButton.h"
 #include "game/progression/SkinModule.h"
 #include "game/progression/SkinWearer.h"
+#include "game/services/AdOverlay.h"
+#include "game/services/AdsManager.h"
+#include "game/services/OvManager.h"
 #include "tests/e2e/GameFixture.h"
 
 #include <cmath>
@@ -263,6 +266,29 @@ TEST_F(ScreenshotTest, LevelTwoHomeOffersBonusesAndTheSkillScreenShowsTheLadders
         lastY = y;
         EXPECT_TRUE(row->btUpgrades()[1]->offered());
     }
+}
+
+// Once a bonus is taken the play button comes back under the offer, which stays open for the
+// second bonus: the two must not cover each other.
+TEST_F(ScreenshotTest, ThePlayButtonThatComesBackAfterABonusLiesClearOfTheOffer) {
+    startLevel = 2;
+    Start(true);
+    Step(3);
+    Orvel::MenuHome* home = game()->menuHome.Get();
+    ASSERT_EQ(home->bonusMenu->bonusBtn().size(), 2u);
+    Tap(home->bonusMenu->bonusBtn()[0]->bActivate.Get());
+    auto& ads = *Orvel::OvBehaviour::OVMANAGER->adsManager;
+    ASSERT_TRUE(ads.IsShowing());
+    StepSeconds(10.5f);
+    Tap(ads.Overlay()->bClose.Get());
+    StepSeconds(0.5f);
+    Save("bonus-taken.png");
+    ASSERT_TRUE(home->bPlay->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(home->bonusMenu->gameObject()->activeInHierarchy());
+    es::Rect play = home->bPlay->GetComponent<es::ui::RectTransform>()->screenRect();
+    es::Rect offer = home->bonusMenu->GetComponent<es::ui::RectTransform>()->screenRect();
+    EXPECT_LE(play.y + play.height, offer.y) << "the play button lies below the offer's panel";
+    EXPECT_GE(play.y, 0);
 }
 
 } // namespace
