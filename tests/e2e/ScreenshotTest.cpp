@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/characters/CloneCharacter.h"
 #include "game/characters/MetalWall.h"
 #include "game/characters/Pet.h"
@@ -265,6 +266,31 @@ TEST_F(ScreenshotTest, LevelTwoHomeOffersBonusesAndTheSkillScreenShowsTheLadders
         EXPECT_LT(y, lastY) << "the rows run down the screen";
         lastY = y;
         EXPECT_TRUE(row->btUpgrades()[1]->offered());
+    }
+}
+
+// Four element buttons side by side at a phone's width: each one's "TAP AGAIN" label, with its
+// outline and at the peak of its pulse, stays within its own share of the row, so two spent elements never
+// run their labels into each other.
+TEST_F(ScreenshotTest, TheTapAgainLabelsOfNeighbouringButtonsDoNotRunIntoEachOther) {
+    Start(true);
+    Tap(game()->menuHome->bPlay.Get());
+    Step(5);
+    es::GameObject* row = game()->menuGame->ButtonPower.Get();
+    ASSERT_EQ(row->ChildCount(), 4);
+    const float scale = static_cast<float>(renderer->ReadPixels().height) / 2688.0f; // reference to screen
+    float lastRight = -1e9f;
+    for (int i = 0; i < 4; ++i) {
+        auto* bt = row->Child(i)->GetComponent<Orvel::BtPower>();
+        auto* label = bt->tapAgain->GetComponent<es::ui::Text>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text, "TAP AGAIN");
+        es::Rect r = bt->GetComponent<es::ui::RectTransform>()->screenRect();
+        const float half = (label->PreferredSize().x + 2 * std::abs(label->effectDistance.x)) * scale *
+                           Orvel::BtPower::PULSE_SCALE / 2;
+        const float centre = r.x + r.width / 2;
+        EXPECT_LT(lastRight, centre - half) << "button " << i;
+        lastRight = centre + half;
     }
 }
 
