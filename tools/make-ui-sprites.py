@@ -102,6 +102,17 @@ def panel():
     save(img, "Panel")
 
 
+def panel_tall():
+    # The tall panels (the skin grid): drawn at their own 9:16 shape, so that their corners stay round
+    # instead of stretching into a pill.
+    w, h = SIZE, SIZE * 16 // 9
+    img = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    m = int(0.02 * w * SS)
+    d.rounded_rectangle([m, m, w * SS - m, h * SS - m], radius=int(0.16 * w * SS), fill=(255, 255, 255, 255))
+    img.resize((w, h), Image.LANCZOS).save(os.path.join(OUT, "PanelTall.png"), optimize=True)
+
+
 def joystick_base():
     img = canvas()
     d = ImageDraw.Draw(img)
@@ -348,7 +359,7 @@ def bonus_metal():
 
 if __name__ == "__main__":
     os.makedirs(os.path.join(OUT, "Skins"), exist_ok=True)
-    for make in (fire, water, rock, thunder, lock, round_button, panel, joystick_base, joystick_knob, gear,
+    for make in (fire, water, rock, thunder, lock, round_button, panel, panel_tall, joystick_base, joystick_knob, gear,
                  arrow_back, arrow_up, heart, pause, ring, disc, video, check, bonus_clones, bonus_pet,
                  bonus_tornado, bonus_elements, bonus_upgrade, bonus_metal):
         make()

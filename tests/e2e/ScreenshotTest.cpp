@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/characters/CloneCharacter.h"
 #include "game/characters/MetalWall.h"
 #include "game/characters/Pet.h"
@@ -26,6 +27,9 @@
 #include "game/progression/SkinButton.h"
 #include "game/progression/SkinModule.h"
 #include "game/progression/SkinWearer.h"
+#include "game/services/AdOverlay.h"
+#include "game/services/AdsManager.h"
+#include "game/services/OvManager.h"
 #include "tests/e2e/GameFixture.h"
 
 #include <cmath>
@@ -263,6 +267,54 @@ TEST_F(ScreenshotTest, LevelTwoHomeOffersBonusesAndTheSkillScreenShowsTheLadders
         lastY = y;
         EXPECT_TRUE(row->btUpgrades()[1]->offered());
     }
+}
+
+// Four element buttons side by side at a phone's width: each one's "TAP AGAIN" label, with its
+// outline and at the peak of its pulse, stays within its own share of the row, so two spent elements never
+// run their labels into each other.
+TEST_F(ScreenshotTest, TheTapAgainLabelsOfNeighbouringButtonsDoNotRunIntoEachOther) {
+    Start(true);
+    Tap(game()->menuHome->bPlay.Get());
+    Step(5);
+    es::GameObject* row = game()->menuGame->ButtonPower.Get();
+    ASSERT_EQ(row->ChildCount(), 4);
+    const float scale = static_cast<float>(renderer->ReadPixels().height) / 2688.0f; // reference to screen
+    float lastRight = -1e9f;
+    for (int i = 0; i < 4; ++i) {
+        auto* bt = row->Child(i)->GetComponent<Orvel::BtPower>();
+        auto* label = bt->tapAgain->GetComponent<es::ui::Text>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text, "TAP AGAIN");
+        es::Rect r = bt->GetComponent<es::ui::RectTransform>()->screenRect();
+        const float half = (label->PreferredSize().x + 2 * std::abs(label->effectDistance.x)) * scale *
+                           Orvel::BtPower::PULSE_SCALE / 2;
+        const float centre = r.x + r.width / 2;
+        EXPECT_LT(lastRight, centre - half) << "button " << i;
+        lastRight = centre + half;
+    }
+}
+
+// Once a bonus is taken the play button comes back under the offer, which stays open for the
+// second bonus: the two must not cover each other.
+TEST_F(ScreenshotTest, ThePlayButtonThatComesBackAfterABonusLiesClearOfTheOffer) {
+    startLevel = 2;
+    Start(true);
+    Step(3);
+    Orvel::MenuHome* home = game()->menuHome.Get();
+    ASSERT_EQ(home->bonusMenu->bonusBtn().size(), 2u);
+    Tap(home->bonusMenu->bonusBtn()[0]->bActivate.Get());
+    auto& ads = *Orvel::OvBehaviour::OVMANAGER->adsManager;
+    ASSERT_TRUE(ads.IsShowing());
+    StepSeconds(10.5f);
+    Tap(ads.Overlay()->bClose.Get());
+    StepSeconds(0.5f);
+    Save("bonus-taken.png");
+    ASSERT_TRUE(home->bPlay->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(home->bonusMenu->gameObject()->activeInHierarchy());
+    es::Rect play = home->bPlay->GetComponent<es::ui::RectTransform>()->screenRect();
+    es::Rect offer = home->bonusMenu->GetComponent<es::ui::RectTransform>()->screenRect();
+    EXPECT_LE(play.y + play.height, offer.y) << "the play button lies below the offer's panel";
+    EXPECT_GE(play.y, 0);
 }
 
 } // namespace
