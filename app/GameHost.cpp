@@ -190,7 +190,9 @@ bool GameHost::SetUp(int& exitCode) {
     } else {
         as.mode = _options.headless ? es::AppMode::Offscreen : es::AppMode::Window;
     }
-    as.msaaSamples = es::Quality::Current().msaaSamples;
+    // No samples on the window: the renderer draws the 3D pass into a target with the preset's own,
+    // which follows the preset the game chooses after the window is open.
+    as.msaaSamples = 0;
     _app = std::make_unique<es::App>(as);
     _renderer = std::make_unique<es::Renderer>(*_app); // the null renderer without GL
     _renderer->SetQuality(es::Quality::Current());

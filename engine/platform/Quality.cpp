@@ -13,9 +13,9 @@ namespace es {
 namespace {
 std::array<QualityPreset, 3>& Table() {
     static std::array<QualityPreset, 3> table = {{
-        {"low", false, 512, 0, 0.75f},
-        {"medium", true, 1024, 2, 1.0f},
-        {"high", true, 2048, 4, 1.0f},
+        {"low", false, 512, 0, 0.75f, false, {}},
+        {"medium", true, 1024, 2, 1.0f, false, {}},
+        {"high", true, 2048, 4, 1.0f, true, {}},
     }};
     return table;
 }
@@ -71,6 +71,20 @@ bool Quality::OverridePreset(QualityLevel level, std::string_view json, std::str
                 warn("msaaSamples", std::to_string(v) + " is not 0, 2 or 4; using " + std::to_string(c));
             p.msaaSamples = c;
         }
+    }
+    if (auto it = j.find("softShadows"); it != j.end()) {
+        if (it->is_boolean())
+            p.softShadows = it->get<bool>();
+        else
+            warn("softShadows", "should be true or false");
+    }
+    if (auto it = j.find("shadowlessLayers"); it != j.end()) {
+        bool names = it->is_array() &&
+                     std::all_of(it->begin(), it->end(), [](const auto& e) { return e.is_string(); });
+        if (names)
+            p.shadowlessLayers = it->get<std::vector<std::string>>();
+        else
+            warn("shadowlessLayers", "should be a list of layer names");
     }
     if (auto it = j.find("resolutionScale"); it != j.end()) {
         if (!it->is_number()) {

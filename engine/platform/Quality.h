@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace es {
 
@@ -15,13 +16,18 @@ struct QualityPreset {
     int shadowMapSize = 1024;     // texels per side; a power of two, 256..4096
     int msaaSamples = 0;          // 0, 2 or 4
     float resolutionScale = 1.0f; // 3D pass size over the screen's, 0.5..1
+    bool softShadows = true;      // four filtered shadow taps per pixel; one when false
+    // Layers (by name) whose renderers cast no shadow whatever their own switch says: the ground and
+    // the decor, which the moving figures' shadows fall on.
+    std::vector<std::string> shadowlessLayers;
 };
 
 namespace Quality {
 // The built-in presets: low (no shadows, 0.75 scale), medium (1024 shadows, 2x MSAA), high (2048, 4x).
 const QualityPreset& Preset(QualityLevel level);
 // Replaces a preset from project settings' JSON, e.g.
-//   {"shadows": true, "shadowMapSize": 1024, "msaaSamples": 2, "resolutionScale": 1}
+//   {"shadows": true, "shadowMapSize": 1024, "msaaSamples": 2, "resolutionScale": 1,
+//    "softShadows": false, "shadowlessLayers": ["Decors"]}
 // Missing keys keep their values; bad values are reported with `where` and clamped. False on bad JSON.
 bool OverridePreset(QualityLevel level, std::string_view json, std::string_view where);
 // "low", "medium", "high" (any case); false for anything else.

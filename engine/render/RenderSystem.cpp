@@ -1,6 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -68,6 +70,18 @@ void RenderSystem::Collect() {
         _light.shadowStrength = light->shadowStrength;
         _light.shadowDistance = light->shadowDistance;
     }
+    if (const auto& names = _renderer->Quality().shadowlessLayers; names != _shadowlessNames) {
+        _shadowlessNames = names;
+        _shadowlessMask = 0;
+        for (const std::string& n : names) {
+            int layer = LayerMask::NameToLayer(n);
+            if (layer >= 0)
+                _shadowlessMask |= 1u << layer;
+            else
+                Log::Warning("quality " + _renderer->Quality().name + ": shadowless layer \"" + n +
+                             "\" is not a layer of the project");
+        }
+    }
     _meshes.ForEach([&](MeshRenderer& mr) {
         MeshRenderer* r = &mr;
         const Mesh* mesh = r->DrawnMesh();
@@ -77,7 +91,7 @@ void RenderSystem::Collect() {
         c.mesh = mesh;
         c.material = material;
         c.model = r->transform()->localToWorldMatrix();
-        c.castShadows = r->castShadows;
+        c.castShadows = r->castShadows && !LayerMask(_shadowlessMask).Contains(r->gameObject()->layer);
         if (Outline* o = r->GetComponent<Outline>(); o && o->enabled()) {
             c.outline = true;
             c.outlineColor = o->outlineColor;

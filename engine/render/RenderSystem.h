@@ -13,6 +13,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace es {
@@ -54,6 +56,9 @@ private:
     RenderCamera _camera;
     RenderLight _light;
     bool _hasLight = false;
+    // The preset's shadowless layers as a mask, resolved again when the preset's list changes.
+    std::vector<std::string> _shadowlessNames;
+    uint32_t _shadowlessMask = 0;
 };
 
 } // namespace es

@@ -29,16 +29,27 @@ enum Program { P_LIT, P_UNLIT, P_TRANSPARENT, P_ADDITIVE, P_SPRITE, P_PARTICLE, 
 struct ProgramDesc {
     const char* name;
     const char* defines;
-    bool cull; // double-sided shaders draw both faces
+    bool cull;      // double-sided shaders draw both faces
+    bool shadows;   // receives the shadow map
+    bool dissolves; // has a dissolving variant
 };
 constexpr ProgramDesc PROGRAMS[P_MESH_COUNT] = {
-    {"Lit", "#define LIT 1\n#define SHADOWS 1\n#define DISSOLVE 1\n#define FOG 1\n", true},
-    {"Unlit", "#define DISSOLVE 1\n#define FOG 1\n", true},
-    {"Transparent", "#define LIT 1\n#define SHADOWS 1\n#define DISSOLVE 1\n#define FOG 1\n", true},
-    {"Additive", "#define DISSOLVE 1\n", true},
-    {"Sprite", "#define FOG 1\n", false},
-    {"Particle", "", false},
+    {"Lit", "#define LIT 1\n#define FOG 1\n", true, true, true},
+    {"Unlit", "#define FOG 1\n", true, false, true},
+    {"Transparent", "#define LIT 1\n#define FOG 1\n", true, true, true},
+    {"Additive", "", true, false, true},
+    {"Sprite", "#define FOG 1\n", false, false, false},
+    {"Particle", "", false, false, false},
 };
+
+// Each mesh program comes in variants compiled with only what they draw: no shadows, one or four
+// filtered shadow taps, and dissolving or not. A software rasteriser runs both sides of a branch on
+// a uniform, so a switch left to the shader would cost every pixel the dearest path.
+enum ShadowMode { SHADOW_NONE, SHADOW_HARD, SHADOW_SOFT, SHADOW_MODES };
+constexpr int VARIANTS = SHADOW_MODES * 2;
+constexpr int Variant(ShadowMode shadows, bool dissolve) {
+    return int(shadows) * 2 + (dissolve ? 1 : 0);
+}
 
 Program ProgramFor(const std::string& shader) {
     for (int i = 0; i < P_MESH_COUNT; ++i)
@@ -67,13 +78,14 @@ struct Frustum {
 } // namespace
 
 struct Renderer::Gpu {
-    ShaderProgram mesh[P_MESH_COUNT];
-    ShaderProgram depth, outline, ui, sky;
+    ShaderProgram mesh[P_MESH_COUNT][VARIANTS];
+    ShaderProgram depth[2], outline, ui, sky; // depth[1] dissolves
     unsigned frameStamp = 0;
-    unsigned programStamp[P_MESH_COUNT] = {};
+    unsigned programStamp[P_MESH_COUNT][VARIANTS] = {};
 
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
+    Vec4 shadowRect{0}; // this frame's casters in shadow-map coordinates (min u, v, max u, v)
 
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     size_t uiQuadCapacity = 0;
@@ -95,6 +107,14 @@ struct Renderer::Gpu {
     int scaledW = 0, scaledH = 0;
     bool scaledActive = false;
 
+    // Multisampled 3D target (the preset's MSAA), resolved into the screen or the scaled target. The
+    // window itself has no samples, so the preset may change while the game runs and the 2D layer
+    // draws once per pixel.
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    int msaaW = 0, msaaH = 0, msaaSamples = 0;
+    int maxSamples = -1; // the driver's limit, asked once
+    bool msaaActive = false;
+
     ~Gpu() {
         if (!gl::IsLoaded()) return;
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -107,6 +127,47 @@ struct Renderer::Gpu {
         if (scaledFbo) glDeleteFramebuffers(1, &scaledFbo);
         if (scaledColor) glDeleteTextures(1, &scaledColor);
         if (scaledDepth) glDeleteRenderbuffers(1, &scaledDepth);
+        if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+        if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
+        if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
+    }
+
+    // The samples the driver grants for `wanted` (0 when it has none).
+    int Samples(int wanted) {
+        if (wanted <= 0) return 0;
+        if (maxSamples < 0) {
+            GLint m = 0;
+            glGetIntegerv(GL_MAX_SAMPLES, &m);
+            maxSamples = m;
+        }
+        return std::min(wanted, maxSamples);
+    }
+
+    // False when the driver refuses the target; the caller then draws without samples.
+    bool EnsureMsaaTarget(int w, int h, int samples) {
+        if (msaaFbo && msaaW == w && msaaH == h && msaaSamples == samples) return true;
+        if (!msaaFbo) {
+            glGenFramebuffers(1, &msaaFbo);
+            glGenRenderbuffers(1, &msaaColor);
+            glGenRenderbuffers(1, &msaaDepth);
+        }
+        msaaW = w;
+        msaaH = h;
+        msaaSamples = samples;
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            Log::Error("MSAA x" + std::to_string(samples) + " target is incomplete; drawing without samples");
+            maxSamples = 0;
+        }
+        return ok;
     }
 
     void EnsureShadowMap(int size) {
@@ -263,10 +324,22 @@ Renderer::Renderer(const App& app) : Renderer() {
     if (!app.HasGL() || !gl::IsLoaded()) return;
     _gpu = std::make_unique<Gpu>();
     bool ok = true;
-    for (int i = 0; i < P_MESH_COUNT; ++i)
-        ok &= _gpu->mesh[i].Build(PROGRAMS[i].name, shaders::MESH_VS, shaders::MESH_FS,
-                                  std::string(PROGRAMS[i].defines) + FRAGMENT_NOISE);
-    ok &= _gpu->depth.Build("ShadowDepth", shaders::DEPTH_VS, shaders::DEPTH_FS, FRAGMENT_NOISE);
+    for (int i = 0; i < P_MESH_COUNT; ++i) {
+        const ProgramDesc& d = PROGRAMS[i];
+        for (int sm = 0; sm < (d.shadows ? int(SHADOW_MODES) : 1); ++sm) {
+            for (int dis = 0; dis < (d.dissolves ? 2 : 1); ++dis) {
+                std::string defines = d.defines;
+                if (sm != SHADOW_NONE)
+                    defines += sm == SHADOW_SOFT ? "#define SHADOWS 2\n" : "#define SHADOWS 1\n";
+                if (dis) defines += "#define DISSOLVE 1\n";
+                ok &= _gpu->mesh[i][Variant(ShadowMode(sm), dis != 0)].Build(
+                    d.name, shaders::MESH_VS, shaders::MESH_FS, defines + FRAGMENT_NOISE);
+            }
+        }
+    }
+    ok &= _gpu->depth[0].Build("ShadowDepth", shaders::DEPTH_VS, shaders::DEPTH_FS, FRAGMENT_NOISE);
+    ok &= _gpu->depth[1].Build("ShadowDepth", shaders::DEPTH_VS, shaders::DEPTH_FS,
+                               "#define DISSOLVE 1\n" + FRAGMENT_NOISE);
     ok &= _gpu->outline.Build("Outline", shaders::OUTLINE_VS, shaders::OUTLINE_FS);
     ok &= _gpu->ui.Build("UI", shaders::UI_VS, shaders::UI_FS);
     ok &= _gpu->sky.Build("Sky", shaders::SKY_VS, shaders::SKY_FS);
@@ -446,7 +519,7 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
 
 void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& light, Mat4& shadowMatrix) {
     Gpu& g = *_gpu;
-    if (!g.depth.Valid()) return;
+    if (!g.depth[0].Valid()) return;
     int size = std::clamp(_quality.shadowMapSize, 64, 4096);
     g.EnsureShadowMap(size);
 
@@ -480,21 +553,31 @@ void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& ligh
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(g.depth.Handle());
-    glUniformMatrix4fv(g.depth.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    int dissolveLoc = g.depth.Uniform("uDissolve");
+    int currentDepth = -1;
     const Frustum frustum(lightViewProj);
     // Casters grouped by mesh and material: one instanced draw per group.
     g.shadowOrder.clear();
+    Vec4 casters(1, 1, 0, 0);
     for (size_t i = 0; i < _commands.size(); ++i) {
         const DrawCommand& c = _commands[i];
         if (!c.castShadows || c.material->renderMode != RenderMode::Opaque) continue;
         const Bounds& b = c.mesh->bounds();
         float scale = std::max(
             {glm::length(Vec3(c.model[0])), glm::length(Vec3(c.model[1])), glm::length(Vec3(c.model[2]))});
-        if (!frustum.Visible(Vec3(c.model * Vec4(b.center, 1)), glm::length(b.extents) * scale)) continue;
+        const Vec3 center = Vec3(c.model * Vec4(b.center, 1));
+        const float radius = glm::length(b.extents) * scale;
+        if (!frustum.Visible(center, radius)) continue;
         g.shadowOrder.push_back(int(i));
+        // The light's projection is orthographic: a sphere of radius r spans r / 2R in map units.
+        const Vec2 uv = Vec2(shadowMatrix * Vec4(center, 1));
+        const float r = radius / (2.0f * R);
+        casters = Vec4(glm::min(Vec2(casters), uv - r), glm::max(Vec2(casters.z, casters.w), uv + r));
     }
+    // Two texels more for the filtered taps, which reach a texel and a half beyond a pixel.
+    const float margin = 2.0f / float(size);
+    g.shadowRect = g.shadowOrder.empty()
+                       ? Vec4(0)
+                       : glm::clamp(casters + Vec4(-margin, -margin, margin, margin), Vec4(0), Vec4(1));
     std::sort(g.shadowOrder.begin(), g.shadowOrder.end(), [&](int a, int b) {
         const DrawCommand &ca = _commands[size_t(a)], &cb = _commands[size_t(b)];
         if (ca.mesh != cb.mesh) return ca.mesh->Id() < cb.mesh->Id();
@@ -512,8 +595,16 @@ void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& ligh
                _commands[size_t(g.shadowOrder[end])].material == c.material)
             ++end;
         if (c.mesh->Bind()) {
+            const float dissolve = Clamp01(c.material->GetFloat("_Dissolve", 0.0f));
+            const int want = dissolve > 0 && g.depth[1].Valid() ? 1 : 0;
+            ShaderProgram& dp = g.depth[want];
+            if (want != currentDepth) {
+                currentDepth = want;
+                glUseProgram(dp.Handle());
+                glUniformMatrix4fv(dp.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+            }
             g.PointInstances(Gpu::PASS_SHADOW, start);
-            glUniform1f(dissolveLoc, Clamp01(c.material->GetFloat("_Dissolve", 0.0f)));
+            glUniform1f(dp.Uniform("uDissolve"), dissolve);
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
                                     GLsizei(end - start));
             ++_stats.drawCalls;
@@ -534,7 +625,8 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
     for (int idx : order)
         g.AddInstance(_commands[size_t(idx)].model, true);
     if (!order.empty()) g.UploadInstances(pass);
-    int current = -1;
+    const ShadowMode shadowMode = !shadowsOn ? SHADOW_NONE : _quality.softShadows ? SHADOW_SOFT : SHADOW_HARD;
+    int current = -1, currentVariant = -1;
     RenderMode currentMode = RenderMode::Opaque;
     bool first = true;
     ShaderProgram* p = nullptr;
@@ -547,6 +639,9 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
             ++end;
         const Material& m = *c.material;
         Program prog = ProgramFor(m.shader);
+        const float dissolve = Clamp01(m.GetFloat("_Dissolve", 0.0f));
+        const int variant = Variant(PROGRAMS[prog].shadows ? shadowMode : SHADOW_NONE,
+                                    PROGRAMS[prog].dissolves && dissolve > 0);
         if (first || m.renderMode != currentMode) {
             currentMode = m.renderMode;
             if (currentMode == RenderMode::Opaque) {
@@ -561,9 +656,10 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
                     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             }
         }
-        if (first || prog != current) {
+        if (first || prog != current || variant != currentVariant) {
             current = prog;
-            p = &g.mesh[prog];
+            currentVariant = variant;
+            p = &g.mesh[prog][variant];
             glUseProgram(p->Handle());
             if (PROGRAMS[prog].cull) {
                 glEnable(GL_CULL_FACE);
@@ -571,9 +667,9 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
             } else {
                 glDisable(GL_CULL_FACE);
             }
-            if (g.programStamp[prog] != g.frameStamp) {
+            if (g.programStamp[prog][variant] != g.frameStamp) {
                 // Per-frame values, once per program per frame.
-                g.programStamp[prog] = g.frameStamp;
+                g.programStamp[prog][variant] = g.frameStamp;
                 glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
                 glUniformMatrix4fv(p->Uniform("uShadowMat"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
                 Vec3 dir = light ? Normalized(light->direction) : V3::down;
@@ -582,10 +678,11 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
                 glUniform3f(p->Uniform("uLightDir"), dir.x, dir.y, dir.z);
                 glUniform3f(p->Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
                 glUniform3f(p->Uniform("uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
-                glUniform1f(p->Uniform("uShadowOn"), shadowsOn ? 1.0f : 0.0f);
                 glUniform1f(p->Uniform("uShadowStrength"), light ? Clamp01(light->shadowStrength) : 0.0f);
                 float texel = 1.0f / float(std::max(g.shadowSize, 1));
                 glUniform2f(p->Uniform("uShadowTexel"), texel, texel);
+                glUniform4f(p->Uniform("uShadowRect"), g.shadowRect.x, g.shadowRect.y, g.shadowRect.z,
+                            g.shadowRect.w);
                 glUniform1i(p->Uniform("uMainTex"), 0);
                 glUniform1i(p->Uniform("uShadowMap"), 1);
                 glUniform4f(p->Uniform("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b,
@@ -607,7 +704,7 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         Color em = m.GetColor("_Emission", Color::Black());
         glUniform3f(p->Uniform("uEmission"), em.r, em.g, em.b);
         glUniform1f(p->Uniform("uHalfLambert"), Clamp01(m.GetFloat("_HalfLambert", 0.0f)));
-        glUniform1f(p->Uniform("uDissolve"), Clamp01(m.GetFloat("_Dissolve", 0.0f)));
+        glUniform1f(p->Uniform("uDissolve"), dissolve);
         Color edge = m.GetColor("_EdgeColor", Color(1.0f, 0.55f, 0.1f, 1.0f));
         glUniform4f(p->Uniform("uEdgeColor"), edge.r, edge.g, edge.b, edge.a);
         glUniform1f(p->Uniform("uEdgeWidth"), std::max(m.GetFloat("_EdgeWidth", 0.06f), 1e-4f));
@@ -663,10 +760,16 @@ void Renderer::BeginScaledTarget() {
     Gpu& g = *_gpu;
     float scale = std::clamp(_quality.resolutionScale, 0.25f, 1.0f);
     g.scaledActive = scale < 0.999f && g.ui.Valid();
+    int w = _width, h = _height;
     if (g.scaledActive) {
-        int w = std::max(1, int(float(_width) * scale)), h = std::max(1, int(float(_height) * scale));
+        w = std::max(1, int(float(_width) * scale));
+        h = std::max(1, int(float(_height) * scale));
         g.EnsureScaledTarget(w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, g.scaledFbo);
+    }
+    int samples = g.Samples(_quality.msaaSamples);
+    g.msaaActive = samples > 0 && g.EnsureMsaaTarget(w, h, samples);
+    if (g.msaaActive || g.scaledActive) {
+        glBindFramebuffer(GL_FRAMEBUFFER, g.msaaActive ? g.msaaFbo : g.scaledFbo);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, w, h);
     } else {
@@ -683,6 +786,17 @@ void Renderer::BindScreen() {
 
 void Renderer::EndScaledTarget() {
     Gpu& g = *_gpu;
+    if (g.msaaActive) {
+        // Resolve the samples into the scaled target, or straight into the game's area of the screen.
+        const int w = g.msaaW, h = g.msaaH;
+        const int x = g.scaledActive ? 0 : _originX, y = g.scaledActive ? 0 : _originY;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.scaledActive ? g.scaledFbo : 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        g.msaaActive = false;
+    }
     BindScreen();
     if (!g.scaledActive) return;
     // Stretch the smaller 3D picture over the screen with a textured quad (a blit cannot target a

@@ -64,10 +64,10 @@ uniform vec3 uLightDir;       // the way the light travels, world space, unit
 uniform vec3 uLightColor;     // colour * intensity; zero without a light
 uniform vec3 uAmbient;
 uniform float uHalfLambert;   // 0 Lambert .. 1 half-Lambert
-uniform float uShadowOn;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
+uniform vec4 uShadowRect;     // the casters' extent in shadow-map coordinates: min u, min v, max u, max v
 uniform float uDissolve;      // 0 whole .. 1 gone
 uniform vec4 uEdgeColor;
 uniform float uEdgeWidth;
@@ -97,17 +97,23 @@ void main() {
     float diffuse = mix(lambert, wrapped * wrapped, uHalfLambert);
     float lightAmount = 1.0;
 #ifdef SHADOWS
-    if (uShadowOn > 0.5 && ndl > 0.0) {
+    if (ndl > 0.0) {
         vec3 s = vShadow.xyz / vShadow.w;
-        if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
+        // Outside the casters' rectangle the map holds nothing nearer than the far plane: lit.
+        if (all(greaterThan(s.xy, uShadowRect.xy)) && all(lessThan(s.xy, uShadowRect.zw)) && s.z < 1.0) {
             float bias = 0.0015;
-            float lit = 0.0;
+#if SHADOWS == 2
             // Four filtered taps a texel apart: a smooth percentage-closer edge over 3x3 texels.
-            lit += texture(uShadowMap, vec3(s.xy + vec2(-1.0, -1.0) * uShadowTexel, s.z - bias));
+            float lit = texture(uShadowMap, vec3(s.xy + vec2(-1.0, -1.0) * uShadowTexel, s.z - bias));
             lit += texture(uShadowMap, vec3(s.xy + vec2(1.0, -1.0) * uShadowTexel, s.z - bias));
             lit += texture(uShadowMap, vec3(s.xy + vec2(-1.0, 1.0) * uShadowTexel, s.z - bias));
             lit += texture(uShadowMap, vec3(s.xy + vec2(1.0, 1.0) * uShadowTexel, s.z - bias));
-            lightAmount = mix(1.0, lit * 0.25, uShadowStrength);
+            lit *= 0.25;
+#else
+            // One filtered tap: a 2x2 percentage-closer edge.
+            float lit = texture(uShadowMap, vec3(s.xy, s.z - bias));
+#endif
+            lightAmount = mix(1.0, lit, uShadowStrength);
         }
     }
 #endif
@@ -143,8 +149,10 @@ in vec3 vObject;
 uniform float uDissolve;
 out vec4 fragColor;
 void main() {
+#ifdef DISSOLVE
     // A dissolving object's shadow dissolves with it.
-    if (uDissolve > 0.0 && DissolveNoise(vObject) < uDissolve * 1.001) discard;
+    if (DissolveNoise(vObject) < uDissolve * 1.001) discard;
+#endif
     fragColor = vec4(1.0);
 }
 )";

@@ -131,9 +131,10 @@ TEST_F(RenderScene, ABoxCastsAShadowOnTheGroundOnlyWhenThePresetAllows) {
     RenderEnvironment env;
     env.ambient = Color(0.2f, 0.2f, 0.2f);
 
-    auto render = [&](bool shadows) {
+    auto render = [&](bool shadows, bool soft = true) {
         QualityPreset q = Quality::Preset(shadows ? QualityLevel::High : QualityLevel::Low);
         q.resolutionScale = 1;
+        q.softShadows = soft;
         renderer->SetQuality(q);
         renderer->BeginFrame(WIDTH, HEIGHT);
         renderer->Submit({plane.get(), white.get(), Trs({0, 0, 0})});
@@ -143,8 +144,11 @@ TEST_F(RenderScene, ABoxCastsAShadowOnTheGroundOnlyWhenThePresetAllows) {
     };
     Vec2 inShadow = Vec2(renderer->WorldToScreenPoint(cam, {1.5f, 0, 0}));
     Vec2 open = Vec2(renderer->WorldToScreenPoint(cam, {-2.5f, 0, 0}));
-    Image with = render(true);
-    EXPECT_LT(Brightness(with, inShadow) + 150, Brightness(with, open));
+    for (bool soft : {true, false}) {
+        Image with = render(true, soft);
+        EXPECT_LT(Brightness(with, inShadow) + 150, Brightness(with, open))
+            << (soft ? "four taps" : "one tap");
+    }
     Image without = render(false);
     EXPECT_NEAR(Brightness(without, inShadow), Brightness(without, open), 30);
     EXPECT_GT(renderer->Stats().drawCalls, 0);
@@ -329,6 +333,37 @@ TEST_F(RenderScene, WorldCanvasQuadsAreHiddenBehindNearerGeometry) {
     Vec3 hidden = PixelAt(img, Vec2(renderer->WorldToScreenPoint(cam, {-1, 0, -1.5f})));
     EXPECT_LT(hidden.r, 10);
     EXPECT_GT(hidden.b, 100);
+}
+
+TEST_F(RenderScene, MsaaFollowsThePresetOnAWindowWithoutSamples) {
+    // A flat white box turned 30 degrees on black: without samples every pixel is one or the other;
+    // with them the slanted edges get pixels in between. The preset changes on the same renderer.
+    auto box = Primitives::Box();
+    auto white = std::make_shared<Material>("Unlit");
+    white->color(Color::White());
+    RenderCamera cam = LookAt({0, 0, -8}, {0, 0, 0});
+    RenderEnvironment env;
+    auto inBetween = [&](int samples, float scale) {
+        QualityPreset q = Quality::Preset(QualityLevel::High);
+        q.msaaSamples = samples;
+        q.resolutionScale = scale;
+        renderer->SetQuality(q);
+        renderer->BeginFrame(WIDTH, HEIGHT);
+        renderer->Submit({box.get(), white.get(), Trs({0, 0, 0}, Q::Euler(0, 0, 30), Vec3(3))});
+        renderer->DrawScene(cam, nullptr, env);
+        Image img = renderer->ReadPixels();
+        int n = 0, white = 0;
+        for (size_t i = 0; i < img.pixels.size(); i += 4) {
+            n += img.pixels[i] > 20 && img.pixels[i] < 235;
+            white += img.pixels[i] >= 235;
+        }
+        EXPECT_GT(white, 20000) << "the box is drawn with " << samples << " samples";
+        return n;
+    };
+    EXPECT_EQ(inBetween(0, 1), 0);
+    EXPECT_GT(inBetween(4, 1), 200);
+    EXPECT_EQ(inBetween(0, 1), 0) << "back to none";
+    EXPECT_GT(inBetween(2, 0.75f), 200) << "samples and a smaller 3D target together";
 }
 
 TEST_F(RenderScene, ResolutionScaleStillFillsTheScreen) {

@@ -157,6 +157,23 @@ TEST(Quality, PresetsAreOrderedAndOverridesAreClamped) {
     EXPECT_EQ(m.shadows, saved.shadows);
     EXPECT_EQ(Log::Count("settings.json"), 3);
     EXPECT_FALSE(Quality::OverridePreset(QualityLevel::Medium, "{", "settings.json"));
+
+    // Shadow taps and shadowless layers; values of the wrong kind are reported and leave the preset.
+    EXPECT_TRUE(Quality::OverridePreset(QualityLevel::Medium,
+                                        R"({"softShadows": true, "shadowlessLayers": ["Decors", "Water"]})",
+                                        "settings.json"));
+    EXPECT_TRUE(m.softShadows);
+    EXPECT_EQ(m.shadowlessLayers, (std::vector<std::string>{"Decors", "Water"}));
+    Log::ClearLines();
+    EXPECT_TRUE(Quality::OverridePreset(
+        QualityLevel::Medium, R"({"softShadows": 1, "shadowlessLayers": ["Decors", 3]})", "settings.json"));
+    EXPECT_TRUE(m.softShadows);
+    EXPECT_EQ(m.shadowlessLayers, (std::vector<std::string>{"Decors", "Water"}));
+    EXPECT_EQ(Log::Count("settings.json"), 2);
+    Quality::OverridePreset(QualityLevel::Medium,
+                            std::string("{\"softShadows\": ") + (saved.softShadows ? "true" : "false") +
+                                ", \"shadowlessLayers\": []}",
+                            "restore");
     Quality::OverridePreset(QualityLevel::Medium,
                             "{\"shadowMapSize\": " + std::to_string(saved.shadowMapSize) +
                                 ", \"msaaSamples\": " + std::to_string(saved.msaaSamples) + "}",
