@@ -76,14 +76,17 @@ bool Usable(es::ui::Button* b) {
 }
 } // namespace
 
-void Bot::Tap(es::Input& input, es::ui::Button* button) {
-    if (_cooldown > 0 || !Usable(button)) return;
+bool Bot::Tap(es::Input& input, es::ui::Button* button) {
+    if (_cooldown > 0 || !Usable(button)) return false;
     auto* rect = button->GetComponent<es::ui::RectTransform>();
-    if (!rect) return;
+    if (!rect) return false;
     es::Rect r = rect->screenRect();
+    // A button made this frame has no place on the screen until the next layout: nothing to touch yet.
+    if (r.width <= 0 || r.height <= 0) return false;
     es::Vec2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     Thumb(TAP_FINGER).Tap(input, at);
     _cooldown = TAP_COOLDOWN;
+    return true;
 }
 
 void Bot::PressMenu(es::Input& input, es::ui::Button* button, Orvel::Game::States state) {
@@ -569,20 +572,21 @@ bool Bot::ShopSkill(es::Input& input) {
 }
 
 bool Bot::ShopBonus(es::Input& input) {
-    if (_bonusDone) return false;
     Game* game = OvBehaviour::GAME.Get();
     Orvel::MenuHome* home = game->menuHome.Get();
     Orvel::BonusMenu* menu = home ? home->bonusMenu.Get() : nullptr;
     if (!menu || !menu->gameObject()->activeInHierarchy()) return false;
     for (auto& button : menu->bonusBtn()) {
+        if (_bonusDone) break; // one try per home screen, got or not
         if (!button || !button->data() || !Usable(button->bActivate.Get())) continue;
+        if (!Tap(input, button->bActivate.Get())) return true; // not on the screen yet: next frame
         _bonusKey = button->data()->key;
-        Tap(input, button->bActivate.Get());
         _waiting = Waiting::Bonus;
         _waitFrames = PURCHASE_WAIT;
         return true;
     }
-    // Nothing left to take: "no thanks" closes the offer and brings the play button back.
+    // Nothing left to take, or the try came to nothing (the offer still covers the play button):
+    // "no thanks" closes the offer and brings the play button back.
     _bonusDone = true;
     if (Usable(menu->bNoThanks.Get()) && !Usable(home->bPlay.Get())) {
         Tap(input, menu->bNoThanks.Get());

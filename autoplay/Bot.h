@@ -74,7 +74,8 @@ public:
 private:
     enum class Phase { Idle, Playing };
 
-    void Tap(es::Input& input, es::ui::Button* button);
+    // Taps the middle of `button`; false when it cannot be tapped now (cooldown, hidden, not laid out).
+    bool Tap(es::Input& input, es::ui::Button* button);
     // Taps a screen's button, then waits for the game to leave `state`.
     void PressMenu(es::Input& input, es::ui::Button* button, Orvel::Game::States state);
     void Steer(es::Input& input, es::Vec2 direction);

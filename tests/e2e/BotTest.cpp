@@ -2,6 +2,7 @@
 #include "engine/ui/Text.h"
 #include "game/frame/DataManager.h"
 #include "game/menus/MenuHome.h"
+#include "game/progression/BonusMenu.h"
 #include "tests/e2e/GameFixture.h"
 
 #include <algorithm>
@@ -48,6 +49,28 @@ TEST_F(BotTest, StartsAtTheLevelSetBeforeTheHomeScreen) {
     ASSERT_EQ(bot.Lines().size(), 1u);
     EXPECT_EQ(bot.Lines()[0].rfind("level 3: won in ", 0), 0u) << bot.Lines()[0];
     EXPECT_EQ(store->GetInt("LEVEL1"), 4);
+}
+
+// The bonus offer drawn anew, as on the program's first frame: its buttons have no place on the
+// screen before the next layout. The bot waits for them instead of touching nothing, and answers an
+// offer still covering the play button, so the level is played and won.
+TEST_F(BotTest, TakesABonusOfferedBeforeItsButtonsAreLaidOut) {
+    startLevel = 3;
+    Start();
+    Orvel::BonusMenu* menu = game()->menuHome->bonusMenu.Get();
+    ASSERT_NE(menu, nullptr);
+    menu->Hide();
+    menu->Display();
+    ASSERT_TRUE(menu->gameObject()->activeInHierarchy());
+    ASSERT_FALSE(menu->bonusBtn().empty());
+    autoplay::Bot bot({.levels = 1});
+    for (int frame = 0; frame < 60 * 60 * 4 && !bot.Finished(); ++frame) {
+        bot.Feed(tw->world);
+        Step();
+    }
+    ASSERT_EQ(bot.Lines().size(), 1u) << "the bot never left the home screen";
+    EXPECT_EQ(bot.Lines()[0].rfind("level 3: won in ", 0), 0u) << bot.Lines()[0];
+    EXPECT_TRUE(bot.AllWon());
 }
 
 TEST_F(BotTest, WinsTheWaterAndThunderLevelsWithBothElements) {
