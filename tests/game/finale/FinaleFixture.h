@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/common/GameTestState.h"
+#include "tests/game/common/TestHero.h"
 
 #include <memory>
 #include <string>
@@ -121,32 +122,7 @@ protected:
         tw->Step();
     }
 
-    void MakeHero() {
-        es::GameObject* root = tw->Create("Hero", player->transform());
-        root->SetActive(false);
-        auto* rb = root->AddComponent<es::Rigidbody>();
-        rb->useGravity(false);
-        root->AddComponent<es::CapsuleCollider>();
-        root->AddComponent<CharacterController>();
-        root->AddComponent<AggroSystem>();
-        root->AddComponent<PowerManager>();
-        root->AddComponent<Ragdoll>();
-        auto* anim = root->AddComponent<es::Animator>();
-        auto controller = std::make_shared<es::AnimatorController>();
-        es::AnimatorController::Parameter attack;
-        attack.name = "Attack";
-        attack.type = es::AnimatorController::ParamType::Trigger;
-        controller->parameters.push_back(attack);
-        es::AnimatorController::State idle;
-        idle.name = "Idle";
-        idle.clip =
-            es::AnimationClip::FromJson(R"({"length": 1, "loop": true, "tracks": []})", "idle.anim.json");
-        controller->states.push_back(idle);
-        anim->controller = controller;
-        hero = root->AddComponent<PlayerCharacter>();
-        root->SetActive(true);
-        player->character = hero;
-    }
+    void MakeHero() { hero = test::MakeTestHero(*tw, *player, "Hero", "Attack"); }
 
     // Starts play and clears the level's only step, as the death of its last enemy does (the body goes
     // to the trash); the steps end after their delay (0.5 s).

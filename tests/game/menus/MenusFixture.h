@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/common/GameTestState.h"
+#include "tests/game/common/TestHero.h"
 
 #include <memory>
 #include <string>
@@ -86,32 +87,7 @@ protected:
     }
     void SetLevel(int level) { es::Prefs::Get().SetInt("LEVEL1", level); }
 
-    void MakeCharacter() {
-        es::GameObject* root = tw->Create("PlayerCharacter", player->transform());
-        root->SetActive(false);
-        auto* rb = root->AddComponent<es::Rigidbody>();
-        rb->useGravity(false);
-        root->AddComponent<es::CapsuleCollider>();
-        root->AddComponent<CharacterController>();
-        root->AddComponent<AggroSystem>();
-        root->AddComponent<PowerManager>();
-        root->AddComponent<Ragdoll>();
-        auto* anim = root->AddComponent<es::Animator>();
-        auto controller = std::make_shared<es::AnimatorController>();
-        es::AnimatorController::Parameter sw;
-        sw.name = "Switch";
-        sw.type = es::AnimatorController::ParamType::Trigger;
-        controller->parameters.push_back(sw);
-        es::AnimatorController::State idle;
-        idle.name = "Idle";
-        idle.clip =
-            es::AnimationClip::FromJson(R"({"length": 1, "loop": true, "tracks": []})", "idle.anim.json");
-        controller->states.push_back(idle);
-        anim->controller = controller;
-        character = root->AddComponent<PlayerCharacter>();
-        root->SetActive(true);
-        player->character = character;
-    }
+    void MakeCharacter() { character = test::MakeTestHero(*tw, *player, "PlayerCharacter", "Switch"); }
 
     // The live element buttons under the container (not the ones waiting for the end of the frame).
     std::vector<BtPower*> Buttons() const {
