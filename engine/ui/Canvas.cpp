@@ -27,12 +27,14 @@ bool Finite(const Rect& r, const Affine2& a) {
 
 void Canvas::OnEnable() {
     World* w = gameObject()->world();
-    w->Service<UiRenderer>().Register(this);
+    _ui = &w->Service<UiRenderer>();
+    _ui->Register(this);
     w->Service<EventSystem>();
 }
 
 void Canvas::OnDisable() {
     if (auto* r = gameObject()->world()->FindService<UiRenderer>()) r->Unregister(this);
+    _ui = nullptr;
     _graphics.clear();
     _alphas.clear();
 }
@@ -72,11 +74,14 @@ void Canvas::UpdateLayout(Vec2 screen) {
         Vec2 size = rt ? rt->sizeDelta : Vec2(100), pivot = rt ? rt->pivot : Vec2(0.5f);
         root = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     }
+    _objectsWalked = 0;
     Layout(gameObject(), root, placement, 1, true, true, true);
+    if (_ui) _ui->CountLayout(_objectsWalked);
 }
 
 void Canvas::Layout(GameObject* go, const Rect& parentRect, const Affine2& parentPlacement, float alpha,
                     bool interactable, bool blocks, bool isRoot) {
+    ++_objectsWalked;
     if (!go->activeInHierarchy()) return;
     // One look at each component (this runs for every widget twice a frame); [0] is the Transform.
     RectTransform* rt = nullptr;

@@ -19,6 +19,7 @@ namespace es::ui {
 
 class Graphic;
 class Button;
+class UiRenderer;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
@@ -61,6 +62,8 @@ private:
     float _scale = 1;
     std::vector<Graphic*> _graphics;
     std::vector<float> _alphas;
+    size_t _objectsWalked = 0;
+    UiRenderer* _ui = nullptr;
 };
 
 } // namespace es::ui

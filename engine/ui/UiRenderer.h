@@ -32,6 +32,14 @@ public:
     void UpdateLayout();
     void Draw();
 
+    // Canvas layout passes run in this world so far, and the objects they walked (frame statistics).
+    uint64_t LayoutCount() const { return _layouts; }
+    uint64_t LaidOutObjectCount() const { return _laidOutObjects; }
+    void CountLayout(size_t objects) {
+        ++_layouts;
+        _laidOutObjects += objects;
+    }
+
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
 
@@ -45,6 +53,7 @@ private:
     uint64_t _sortedAt = UINT64_MAX;
     bool _registrationsChanged = true;
     std::vector<int> _orders;
+    uint64_t _layouts = 0, _laidOutObjects = 0;
 };
 
 } // namespace es::ui

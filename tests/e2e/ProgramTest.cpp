@@ -119,9 +119,9 @@ TEST_F(ProgramTest, OptionsThatCannotWorkAreRefused) {
 TEST_F(ProgramTest, StatsPrintOneLinePerFigureAtExit) {
     ProgramRun r = Program("--headless --seed 3 --fresh --autoplay --levels 1 --stats", dir);
     ASSERT_EQ(r.code, 0) << r.out;
-    for (const char* line :
-         {"stats: frames ", "stats: simulation ms per frame: median ", "stats: frame ms: median ",
-          "stats: heap allocations per steady frame: ", "stats: peak RSS "})
+    for (const char* line : {"stats: frames ", "stats: simulation ms per frame: median ",
+                             "stats: frame ms: median ", "stats: heap allocations per steady frame: ",
+                             "stats: ui layouts per frame: median ", "stats: peak RSS "})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << " missing from\n" << r.out;
     EXPECT_EQ(r.out.find("stats: render ms"), std::string::npos) << "nothing is rendered headless";
     size_t at = r.out.find("stats: frames ");
