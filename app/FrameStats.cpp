@@ -30,9 +30,9 @@ FrameStats::FrameStats(bool rendering) : _rendering(rendering) {
     es::AllocationCounter::Enable(true);
 }
 
-void FrameStats::BeginFrame(uint64_t sceneChanges) {
+void FrameStats::BeginFrame(const WorldCounts& counts) {
     if (_cpuSecondsAtFirstFrame < 0) _cpuSecondsAtFirstFrame = CpuSeconds();
-    _changesAtStart = sceneChanges;
+    _atStart = counts;
     _renderMs = 0;
     _frameStart = Clock::now();
     _allocationsAtStart = es::AllocationCounter::Count();
@@ -46,7 +46,7 @@ void FrameStats::EndRender() {
     _renderMs += Ms(Clock::now() - _renderStart);
 }
 
-void FrameStats::EndFrame(uint64_t sceneChanges, int drawCalls) {
+void FrameStats::EndFrame(const WorldCounts& counts, int drawCalls) {
     uint64_t allocations = es::AllocationCounter::Count() - _allocationsAtStart;
     double frameMs = Ms(Clock::now() - _frameStart);
     // Recording may allocate: it happens outside the counted span.
@@ -54,7 +54,9 @@ void FrameStats::EndFrame(uint64_t sceneChanges, int drawCalls) {
     _simulationMs.push_back(float(frameMs - _renderMs));
     _renderMsPerFrame.push_back(float(_renderMs));
     _drawCalls.push_back(drawCalls);
-    if (sceneChanges == _changesAtStart) _steadyAllocations.push_back(uint32_t(allocations));
+    if (counts.sceneChanges == _atStart.sceneChanges) _steadyAllocations.push_back(uint32_t(allocations));
+    _uiLayouts.push_back(uint32_t(counts.uiLayouts - _atStart.uiLayouts));
+    _uiObjects.push_back(uint32_t(counts.uiObjects - _atStart.uiObjects));
 }
 
 void FrameStats::Print(std::FILE* out) const {
@@ -86,6 +88,12 @@ void FrameStats::Print(std::FILE* out) const {
     } else {
         std::fprintf(out, "stats: heap allocations per steady frame: not counted in this build\n");
     }
+    // Canvases laid out per frame: at the input stage, and again before drawing when rendering.
+    std::fprintf(
+        out,
+        "stats: ui layouts per frame: median %u, max %u (canvases; objects laid out: median %u, max %u)\n",
+        Quantile(_uiLayouts, 0.5), Quantile(_uiLayouts, 1.0), Quantile(_uiObjects, 0.5),
+        Quantile(_uiObjects, 1.0));
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::fprintf(out, "stats: peak RSS %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);

@@ -1,5 +1,6 @@
 // FrameStats: what --stats prints when the run ends, one line per figure: frames, simulation and
-// render time per frame, draw calls per frame, heap allocations per steady frame, peak memory.
+// render time per frame, draw calls per frame, heap allocations per steady frame, UI layout passes
+// per frame, peak memory.
 //
 // A frame is steady when the world's make-up did not change in it (World::SceneChanges: no object
 // created, instantiated, activated, deactivated or destroyed, no Start run); level rebuilds and
@@ -13,16 +14,23 @@
 
 namespace app {
 
+// Running totals the world keeps, read when a frame begins and when it ends.
+struct WorldCounts {
+    uint64_t sceneChanges = 0; // World::SceneChanges
+    uint64_t uiLayouts = 0;    // canvas layout passes (UiRenderer::LayoutCount)
+    uint64_t uiObjects = 0;    // objects those passes walked
+};
+
 class FrameStats {
 public:
     // `rendering`: the run draws pictures, so render times and draw calls are printed.
     explicit FrameStats(bool rendering);
 
-    // Brackets one frame of the loop; `sceneChanges` is the world's count at that moment.
-    void BeginFrame(uint64_t sceneChanges);
+    // Brackets one frame of the loop.
+    void BeginFrame(const WorldCounts& counts);
     void BeginRender();
     void EndRender();
-    void EndFrame(uint64_t sceneChanges, int drawCalls);
+    void EndFrame(const WorldCounts& counts, int drawCalls);
 
     void Print(std::FILE* out) const;
 
@@ -31,12 +39,13 @@ private:
     bool _rendering;
     Clock::time_point _frameStart, _renderStart;
     double _renderMs = 0;
-    uint64_t _changesAtStart = 0;
+    WorldCounts _atStart;
     uint64_t _allocationsAtStart = 0;
     double _cpuSecondsAtFirstFrame = -1; // the process's user and system time, every thread
     std::vector<float> _simulationMs, _renderMsPerFrame, _frameMs;
     std::vector<int> _drawCalls;
     std::vector<uint32_t> _steadyAllocations;
+    std::vector<uint32_t> _uiLayouts, _uiObjects;
 };
 
 } // namespace app

@@ -263,7 +263,7 @@ bool GameHost::SetUp(int& exitCode) {
 bool GameHost::Frame() {
     if (_options.frames && _frame >= *_options.frames) return false;
     const int64_t frame = _frame++;
-    if (_stats) _stats->BeginFrame(_world->SceneChanges());
+    if (_stats) _stats->BeginFrame(Counts());
     _app->PollEvents();
     if (_app->QuitRequested()) return false;
     bool fixedDelta = _options.fixedDelta || _app->Mode() != es::AppMode::Window;
@@ -311,9 +311,14 @@ bool GameHost::Frame() {
     _app->SwapBuffers();
     if (_stats) {
         _stats->EndRender();
-        _stats->EndFrame(_world->SceneChanges(), _renderer->Stats().drawCalls);
+        _stats->EndFrame(Counts(), _renderer->Stats().drawCalls);
     }
     return true;
+}
+
+WorldCounts GameHost::Counts() const {
+    const auto& ui = _world->Service<es::ui::UiRenderer>();
+    return {_world->SceneChanges(), ui.LayoutCount(), ui.LaidOutObjectCount()};
 }
 
 void GameHost::Capture() {

@@ -40,6 +40,7 @@ private:
     bool Frame();
     void TearDown();
     void Capture();
+    WorldCounts Counts() const;
 
     Options _options;
     bool _captureFailed = false; // --screenshot could not be written: the run fails

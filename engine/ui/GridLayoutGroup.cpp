@@ -34,6 +34,18 @@ void GridLayoutGroup::ArrangeChildren(const Rect& inner, std::vector<Child>& chi
     }
 }
 
+void GridLayoutGroup::KeepOwnSettings() {
+    _arrangedCellSize = cellSize;
+    _arrangedSpacing = spacing;
+    _arrangedConstraint = constraint;
+    _arrangedCount = constraintCount;
+}
+
+bool GridLayoutGroup::OwnSettingsChanged() const {
+    return !SameBits(cellSize, _arrangedCellSize) || !SameBits(spacing, _arrangedSpacing) ||
+           constraint != _arrangedConstraint || constraintCount != _arrangedCount;
+}
+
 void GridLayoutGroup::Reflect(Reflector<GridLayoutGroup>& r) {
     r.Field("cellSize", &GridLayoutGroup::cellSize);
     r.Field("spacing", &GridLayoutGroup::spacing);

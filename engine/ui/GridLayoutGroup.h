@@ -21,6 +21,13 @@ public:
 
 protected:
     void ArrangeChildren(const Rect& inner, std::vector<Child>& children) override;
+    void KeepOwnSettings() override;
+    bool OwnSettingsChanged() const override;
+
+private:
+    Vec2 _arrangedCellSize{0}, _arrangedSpacing{0};
+    GridConstraint _arrangedConstraint = GridConstraint::Flexible;
+    int _arrangedCount = 0;
 };
 
 } // namespace es::ui

@@ -6,6 +6,9 @@
 namespace es::ui {
 
 void LayoutGroup::Arrange(const Rect& rect) {
+    _arrangedPadding = padding;
+    _arrangedAlignment = childAlignment;
+    KeepOwnSettings();
     _ownRect = rect;
     _children.clear();
     GameObject* go = gameObject();
@@ -21,6 +24,11 @@ void LayoutGroup::Arrange(const Rect& rect) {
     Rect inner(rect.x + padding.left, rect.y + padding.bottom, rect.width - padding.left - padding.right,
                rect.height - padding.top - padding.bottom);
     ArrangeChildren(inner, _children);
+}
+
+bool LayoutGroup::SettingsChanged() const {
+    return !SameBits(padding, _arrangedPadding) || childAlignment != _arrangedAlignment ||
+           OwnSettingsChanged();
 }
 
 void LayoutGroup::Place(RectTransform* child, float x, float yFromTop, Vec2 size) {

@@ -20,6 +20,8 @@ public:
 
     // Places the children inside `rect` (this object's rect, reference units).
     void Arrange(const Rect& rect);
+    // Whether a setting differs from what the latest Arrange used (its canvas then lays out again).
+    bool SettingsChanged() const;
 
     static void Reflect(Reflector<LayoutGroup>& r);
 
@@ -29,6 +31,9 @@ protected:
         Vec2 size; // its current size, reference units
     };
     virtual void ArrangeChildren(const Rect& inner, std::vector<Child>& children) = 0;
+    // The settings of the kind of group, as SettingsChanged sees them: kept at each Arrange.
+    virtual void KeepOwnSettings() = 0;
+    virtual bool OwnSettingsChanged() const = 0;
     // Puts a child's rect at `x` from the left and `yFromTop` below the top of this group's rect.
     static void Place(RectTransform* child, float x, float yFromTop, Vec2 size);
 
@@ -36,6 +41,8 @@ protected:
 
 private:
     std::vector<Child> _children;
+    RectOffset _arrangedPadding;
+    TextAnchor _arrangedAlignment = TextAnchor::UpperLeft;
 };
 
 } // namespace es::ui

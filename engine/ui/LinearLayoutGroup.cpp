@@ -46,6 +46,18 @@ void LinearLayoutGroup::ArrangeChildren(const Rect& inner, std::vector<Child>& c
     }
 }
 
+void LinearLayoutGroup::KeepOwnSettings() {
+    _arranged = Current();
+}
+
+bool LinearLayoutGroup::OwnSettingsChanged() const {
+    const Settings now = Current();
+    const Settings& was = _arranged;
+    return !SameBits(now.spacing, was.spacing) || now.controlWidth != was.controlWidth ||
+           now.controlHeight != was.controlHeight || now.expandWidth != was.expandWidth ||
+           now.expandHeight != was.expandHeight;
+}
+
 void LinearLayoutGroup::Reflect(Reflector<LinearLayoutGroup>& r) {
     r.Field("spacing", &LinearLayoutGroup::spacing);
     r.Field("childControlWidth", &LinearLayoutGroup::childControlWidth);

@@ -22,9 +22,20 @@ public:
 protected:
     explicit LinearLayoutGroup(bool vertical) : _vertical(vertical) {}
     void ArrangeChildren(const Rect& inner, std::vector<Child>& children) override;
+    void KeepOwnSettings() override;
+    bool OwnSettingsChanged() const override;
 
 private:
+    struct Settings {
+        float spacing;
+        bool controlWidth, controlHeight, expandWidth, expandHeight;
+    };
+    Settings Current() const {
+        return {spacing, childControlWidth, childControlHeight, childForceExpandWidth,
+                childForceExpandHeight};
+    }
     bool _vertical;
+    Settings _arranged{};
     std::vector<float> _sizes; // kept between frames: no allocation per layout
 };
 

@@ -23,9 +23,10 @@ public:
     // This rect inside a parent rect (both in the parent's rect space).
     Rect ComputeRect(const Rect& parentRect) const;
 
-    // Results of the canvas's latest layout pass (run at every input stage and before drawing, or by
-    // Canvas::UpdateLayout): the rect in its canvas's reference units, the placement to the screen,
-    // and the screen-pixel box around it (canvas units for world-space canvases).
+    // Results of the canvas's latest layout pass (brought up to date at every input stage and before
+    // drawing, or run by Canvas::UpdateLayout): the rect in its canvas's reference units, the
+    // placement to the screen, and the screen-pixel box around it (canvas units for world-space
+    // canvases).
     const Rect& rect() const { return _rect; }
     const Affine2& toScreen() const { return _toScreen; }
     Rect screenRect() const;

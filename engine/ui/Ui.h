@@ -7,7 +7,8 @@
 // A widget's rect comes from its RectTransform (or fills its parent without one); its Transform
 // supplies the hierarchy, its localScale (x, y) and its rotation about z, both about the pivot.
 // Positions and sizes are reference pixels with y up; screen pixels have their origin bottom-left.
-// World-space canvases are drawn but not hit-tested.
+// World-space canvases are drawn but not hit-tested. A canvas lays itself out again only when
+// something it lays out from changed (see Canvas.h); fields may be written directly.
 //
 // In content (a .prefab.json or .scene.json object tree; field names as below, all optional):
 //   { "name": "Hud", "components": [

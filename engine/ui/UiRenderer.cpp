@@ -1,6 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/ui/Canvas.h"
 
@@ -20,6 +21,7 @@ void UiRenderer::Register(Canvas* canvas) {
 void UiRenderer::Unregister(Canvas* canvas) {
     _all.Remove(canvas);
     std::erase(_sorted, canvas);
+    std::erase(_previous, canvas);
     _registrationsChanged = true;
 }
 
@@ -34,10 +36,15 @@ const std::vector<Canvas*>& UiRenderer::Canvases() {
     _sortedAt = now;
     _registrationsChanged = false;
     _orders.clear();
+    _previous.swap(_sorted);
     _sorted.clear();
     _all.ForEach([&](Canvas& c) {
         _orders.push_back(c.sortingOrder);
-        if (c.isActiveAndEnabled() && c.IsRootCanvas()) _sorted.push_back(&c);
+        bool root = c.isActiveAndEnabled() && c.IsRootCanvas();
+        if (root) _sorted.push_back(&c);
+        // A canvas below another is laid out by it; one that has just become a root, or is none,
+        // cannot trust its own latest pass.
+        if (!root || std::find(_previous.begin(), _previous.end(), &c) == _previous.end()) c.Forget();
     });
     // Insertion sort: stable, in place, and the list is short.
     for (size_t i = 1; i < _sorted.size(); ++i)
@@ -47,8 +54,10 @@ const std::vector<Canvas*>& UiRenderer::Canvases() {
 }
 
 void UiRenderer::UpdateLayout() {
+    const Input& in = _world.Service<Input>();
+    const Vec2 screen(float(in.screenWidth()), float(in.screenHeight()));
     for (Canvas* c : Canvases())
-        c->UpdateLayout();
+        c->UpdateLayoutIfChanged(screen);
 }
 
 void UiRenderer::Draw() {

@@ -5,11 +5,21 @@
 #include "engine/core/Math.h"
 #include "engine/render/Renderer2D.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace es {
 template <class T> class Reflector;
 }
 
 namespace es::ui {
+
+// Bit-for-bit equality of plain values (floats and vectors of them): a NaN that stays NaN is
+// unchanged. What the layout pass compares its inputs with.
+template <class T> bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 // Where text sits in its rect, or where a layout group puts its children.
 enum class TextAnchor {

@@ -119,14 +119,23 @@ TEST_F(ProgramTest, OptionsThatCannotWorkAreRefused) {
 TEST_F(ProgramTest, StatsPrintOneLinePerFigureAtExit) {
     ProgramRun r = Program("--headless --seed 3 --fresh --autoplay --levels 1 --stats", dir);
     ASSERT_EQ(r.code, 0) << r.out;
-    for (const char* line :
-         {"stats: frames ", "stats: simulation ms per frame: median ", "stats: frame ms: median ",
-          "stats: heap allocations per steady frame: ", "stats: peak RSS "})
+    for (const char* line : {"stats: frames ", "stats: simulation ms per frame: median ",
+                             "stats: frame ms: median ", "stats: heap allocations per steady frame: ",
+                             "stats: ui layouts per frame: median ", "stats: peak RSS "})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << " missing from\n" << r.out;
     EXPECT_EQ(r.out.find("stats: render ms"), std::string::npos) << "nothing is rendered headless";
     size_t at = r.out.find("stats: frames ");
     ASSERT_NE(at, std::string::npos);
     EXPECT_GT(std::stoll(r.out.substr(at + 14)), 300) << "a won level takes seconds of frames";
+    unsigned layouts = 0, maxLayouts = 0;
+    at = r.out.find("stats: ui layouts per frame: median ");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "stats: ui layouts per frame: median %u, max %u", &layouts,
+                          &maxLayouts),
+              2)
+        << r.out;
+    EXPECT_EQ(layouts, 0u) << "a frame in which no widget changes lays out no canvas\n" << r.out;
+    EXPECT_GT(maxLayouts, 0u) << "the screens were laid out when they changed";
     at = r.out.find("stats: heap allocations per steady frame: median ");
     if (at == std::string::npos) return; // a build that counts nothing says so instead
     unsigned median = 0, max = 0;
