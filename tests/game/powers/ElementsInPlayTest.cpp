@@ -338,6 +338,26 @@ TEST_F(ElementsInPlayTest, TheBonusWhirlwindsLeaveTheHeroAndWhatItCarriesOnTheGr
     EXPECT_LT(highest, 0.2f);
 }
 
+TEST_F(ElementsInPlayTest, AnEnemyKilledAgainstTheHeroFallsWithoutFlingingIt) {
+    // Struck from its far side, the enemy's ragdoll is thrown into the hero standing at its chest.
+    for (es::Vec3 at : {es::Vec3(0, 0, 0.9f), es::Vec3(0.5f, 0, 0.5f)}) {
+        SCOPED_TRACE(at.x);
+        auto* hero = Hero({0, 0, 0});
+        Enemy* foe = Foe(at, true);
+        tw.Step(2);
+        const es::Vec3 stand = hero->transform()->position();
+        foe->DieFrom(at + es::Normalized(at) * 2.0f, Character::HIT_PUSH);
+        float furthest = 0;
+        for (int i = 0; i < 60; ++i) {
+            tw.Step();
+            furthest = std::max(furthest, es::Distance(hero->transform()->position(), stand));
+        }
+        EXPECT_LT(furthest, 0.3f) << "the hero was flung by the dead body";
+        es::Destroy(hero->gameObject());
+        tw.Step();
+    }
+}
+
 TEST_F(ElementsInPlayTest, TheShippedSourcesFireTheirElementsWithAnUpgradePerSkillLevel) {
     struct Case {
         const char* path;
