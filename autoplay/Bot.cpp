@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/App.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -117,16 +118,24 @@ void Bot::GoTo(es::Input& input, es::Vec3 from, es::Vec3 to) {
     }
     // Slower on the last unit, so the character stops on its mark.
     es::Vec3 n = es::Normalized(d) * std::clamp(distance, 0.35f, 1.0f);
+    // Never over the edge, wherever the mark is: a mark across a gap is not worth a fall.
+    if (!CurrentIsland().Footing(from + es::Normalized(d) * std::min(distance, 0.75f))) {
+        Release(input);
+        return;
+    }
     Steer(input, {n.x, n.z});
 }
 
-Island Bot::CurrentIsland() const {
+const Island& Bot::CurrentIsland() {
     Orvel::Map* map = OvBehaviour::GAME->map().Get();
     Orvel::StepSystem* steps = map ? map->stepSystem() : nullptr;
+    Orvel::Step* step = steps ? steps->actualStep.Get() : nullptr;
+    if (step && step == _islandStep) return _island;
     Orvel::APlayer* player = OvBehaviour::PLAYER.Get();
     Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
-    return Island::Of(steps ? steps->actualStep.Get() : nullptr,
-                      pc ? pc->transform()->position() : es::Vec3(0));
+    _island = Island::Of(step, pc ? pc->transform()->position() : es::Vec3(0));
+    _islandStep = step;
+    return _island;
 }
 
 void Bot::EndLevel(bool won) {
@@ -237,6 +246,7 @@ void Bot::Feed(es::World& world) {
             _ammoSeen.clear();
             _finaleSpots = -1;
             _rock.NewLevel();
+            _islandStep = nullptr;
         }
         CountShots();
         if (es::Time::time - _levelStart > _settings.levelTimeout) {
@@ -599,21 +609,30 @@ bool Bot::SeekSource(es::Input& input) {
     Orvel::Map* map = OvBehaviour::GAME->map().Get();
     Orvel::PlayerCharacter* pc = OvBehaviour::PLAYER->character.Get();
     if (!map || !pc || !map->tPowerSources) return false;
-    std::vector<Orvel::APowerSource*> sources;
-    map->tPowerSources->GetComponentsInChildren(sources, false);
-    es::Vec3 pos = pc->transform()->position();
+    es::Scratch<Orvel::APowerSource*> sources;
+    map->tPowerSources->GetComponentsInChildren(*sources, false);
+    const es::Vec3 pos = pc->transform()->position();
+    const Island& island = CurrentIsland();
     Orvel::APowerSource* best = nullptr;
     float bestD = 0;
     for (Orvel::APowerSource* s : sources) {
-        float d = es::Distance(s->transform()->position(), pos);
+        const es::Vec3 at = s->transform()->position();
+        // Only what lies on this step's ground: a boulder thrown over the edge is gone, and walking
+        // after it is a fall. One still rolling is left to come to rest first.
+        if (!island.Holds(at, 1.0f)) continue;
+        if (auto* body = s->GetComponent<es::Rigidbody>();
+            body && es::Magnitude(body->velocity()) > RockPlay::RESTING_SPEED)
+            continue;
+        float d = es::Distance(at, pos);
         if (!best || d < bestD) {
             best = s;
             bestD = d;
         }
     }
     if (_trace && es::Time::frameCount % 60 == 0)
-        std::printf("bot: all elements (%d), %zu sources, nearest at %.1f, pos=(%.1f %.1f %.1f)\n",
-                    static_cast<int>(pc->currentPower), sources.size(), bestD, pos.x, pos.y, pos.z);
+        std::printf(
+            "bot: all elements (%d), %zu sources, nearest on the step at %.1f, pos=(%.1f %.1f %.1f)\n",
+            static_cast<int>(pc->currentPower), sources->size(), best ? bestD : -1.0f, pos.x, pos.y, pos.z);
     if (!best || bestD < SOURCE_REACH) {
         Release(input);
         return true;
@@ -621,6 +640,10 @@ bool Bot::SeekSource(es::Input& input) {
     es::Vec3 d = best->transform()->position() - pos;
     d.y = 0;
     es::Vec3 n = es::Normalized(d);
+    if (!island.Walkable(pos + n)) {
+        Release(input);
+        return true;
+    }
     Steer(input, {n.x, n.z});
     return true;
 }

@@ -82,7 +82,9 @@ private:
     void Release(es::Input& input);
     // Steers the character from `from` towards the mark `to`; lets go once it is there.
     void GoTo(es::Input& input, es::Vec3 from, es::Vec3 to);
-    Island CurrentIsland() const;
+    // The current step's area, as its enemies stood when the step came up (an enemy pushed or
+    // thrown since then does not widen it).
+    const Island& CurrentIsland();
     void Play(es::Input& input);
     void EndLevel(bool won);
     // The finale of the current level while it runs, or none.
@@ -111,6 +113,8 @@ private:
     BotSettings _settings;
     RunRecord _record;
     RockPlay _rock;
+    const void* _islandStep = nullptr; // the step whose area `_island` holds, for this level
+    Island _island;
     Phase _phase = Phase::Idle;
     int _level = 0;
     double _levelStart = 0;

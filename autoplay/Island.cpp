@@ -38,16 +38,26 @@ bool Island::Holds(es::Vec3 p, float margin) const {
            p.y > _y - 1.0f;
 }
 
+namespace {
+
+bool GroundUnder(es::Vec3 p, float y) {
+    static const es::LayerMask GROUND = es::LayerMask::GetMask({"Decors"});
+    return es::Physics::Raycast({p.x, y + 1.5f, p.z}, {0, -1, 0}, 3.0f, GROUND,
+                                es::QueryTriggerInteraction::Ignore);
+}
+
+} // namespace
+
 bool Island::Walkable(es::Vec3 p) const {
     if (!Holds(p)) return false;
-    static const es::LayerMask GROUND = es::LayerMask::GetMask({"Decors"});
     for (es::Vec3 offset : {es::Vec3(0, 0, 0), es::Vec3(EDGE, 0, 0), es::Vec3(-EDGE, 0, 0),
-                            es::Vec3(0, 0, EDGE), es::Vec3(0, 0, -EDGE)}) {
-        es::Vec3 from{p.x + offset.x, _y + 1.5f, p.z + offset.z};
-        if (!es::Physics::Raycast(from, {0, -1, 0}, 3.0f, GROUND, es::QueryTriggerInteraction::Ignore))
-            return false;
-    }
+                            es::Vec3(0, 0, EDGE), es::Vec3(0, 0, -EDGE)})
+        if (!GroundUnder(p + offset, _y)) return false;
     return true;
+}
+
+bool Island::Footing(es::Vec3 p) const {
+    return Holds(p) && GroundUnder(p, _y);
 }
 
 } // namespace autoplay

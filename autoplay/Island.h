@@ -23,6 +23,8 @@ public:
     bool Holds(es::Vec3 p, float margin = 0) const;
     // The character can stand at `p`: within the area, with ground under it and EDGE around it.
     bool Walkable(es::Vec3 p) const;
+    // Within the area with ground right under `p`: a step there is no fall.
+    bool Footing(es::Vec3 p) const;
 
 private:
     float _minX = 0, _maxX = 0, _minZ = 0, _maxZ = 0;

@@ -15,8 +15,8 @@ Step options:
 - boulders: rock boulders lying on the near half of the island (under the level's power-source
   container, as every power source);
 - gate: the enemies stand beyond a closed gate, out of the hero's reach, on a long yard behind it;
-  a boulder lies between the landing point and a floor button in front of the gate: thrown or pushed
-  onto the button it opens the gate;
+  a boulder lies between the landing point and a floor button in front of the gate (and a spare one
+  beside it): thrown or pushed onto the button it opens the gate;
 - spawner: a ledge at the island's far corner keeps tipping crates onto the island, which fade away.
 
 Levels on which water is offered stand their islands further apart and leave enemies free to slide,
@@ -125,7 +125,7 @@ LEVELS = [
         S("R2 W2", boulders=1)]},
     {"place": "canyon", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
         S("F1 W2 T1"), S("R2 F2", gate=True), S("W2 T2 F2"), S("F2 T2 R2", boulders=1), S("T2 R2 W1")]},
-    # The glacier: five steps, sturdier enemies, the first boss.
+    # The glacier: five steps, sturdier enemies; six and the first boss on its last level.
     {"place": "glacier", "delay": 0.8, "powers": "fire water thunder", "steps": [
         S("W2 F2"), S("T2 W2 F2"), S("F2 W2 T2"), S("W2 T2 F2"), S("F3 W3")]},
     {"place": "glacier", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
@@ -134,19 +134,20 @@ LEVELS = [
         S("F1 W2", spawner=True), S("W2 R1", boulders=1), S("T2 R2"), S("R2 F1 T1", boulders=1),
         S("F2 W2 T1")]},
     {"place": "glacier", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
-        S("W2 F1"), S("T2 R2 W1", boulders=1), S("F2 R2", boulders=1), S("W2 T1 F2"), S("F1 W5! T1")]},
-    # The volcano: five steps, bosses on the hardest.
+        S("W2 F1"), S("T2 R2 W1", boulders=1), S("F3 R3", boulders=1), S("W3 T2 F3"), S("T3 F3 W2", walls="pair"),
+        S("F2 W5! T2")]},
+    # The volcano: six steps, bosses on the hardest.
     {"place": "volcano", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
-        S("F1 R2", boulders=1), S("R1 F2 W1"), S("F2 T2"), S("T2 R2", walls="pair", boulders=1),
-        S("R2 F2")]},
+        S("F1 R2", boulders=1), S("R2 F3 W2"), S("F3 T2 W3"), S("T3 R3", walls="pair", boulders=1),
+        S("W3 F3 T2", walls="mid"), S("R3 F3 T3")]},
     {"place": "volcano", "delay": 0.8, "powers": "breath water rock thunder", "steps": [
-        S("F1 W2 R1"), S("T1 F1 W2"), S("R2 T2", gate=True), S("F2 W1", boulders=1),
+        S("F1 W2 R1"), S("T1 F1 W2"), S("R2 T2", gate=True), S("F2 W1", boulders=1), S("W2 T2 F2"),
         S("F2 R5! T1")]},
     {"place": "volcano", "delay": 0.8, "powers": "fire water rock strike", "steps": [
-        S("F1 T2", spawner=True), S("R2 W1", boulders=1), S("W2 F2 T1"), S("T2 R2", walls="mid"),
-        S("F2 W2 R1", boulders=1)]},
+        S("F1 T2", spawner=True), S("R2 W2", boulders=1), S("W3 F3 T2"), S("T3 R3", walls="mid"),
+        S("F3 W3 R2", boulders=1), S("T3 W3 F3", walls="pair")]},
     {"place": "volcano", "delay": 0.8, "powers": "fire water rock thunder", "steps": [
-        S("F1 W2 T1"), S("R2 W1", boulders=1), S("W2 F2", gate=True), S("T2 R2 F1"),
+        S("F1 W2 T1"), S("R2 W1", boulders=1), S("W2 F2", gate=True), S("T2 R2 F1"), S("F2 W3 T2", walls="mid"),
         S("W2 F6! T1")]},
 ]
 
@@ -222,6 +223,9 @@ WALLS = {None: [], "mid": [(0, 1.2, 2)], "pair": [(-2, 1, 1.5), (2, 1, 1.5)], "s
 # Boulders lie in front of the landing point, within the hero's reach on landing, each on the line
 # from the landing point to an enemy of the step: a throw from where the hero lands goes home.
 BOULDER_REACH = 2.4
+# How far behind the first landing the element buttons' sources wait (world units), 3 below the
+# ground: more than 7.5 from every boulder of the first step, out of the character's reach.
+SOURCE_BEHIND = 8
 # Rigidbody constraints of an enemy that water may push: rotation frozen only.
 PUSHABLE = 112
 
@@ -377,11 +381,6 @@ def finale(z_last, layout):
         ],
     }
     return node, end_z
-# The elements whose sources stay in the level when it starts (the others wait hidden until a button
-# hands them out); the game's element table says the same.
-SOURCES_STAY_IN_LEVEL = {"Rock"}
-
-
 def level(index, layout):
     powers = [SOURCES[p] for p in layout["powers"].split()]
     pushable = any(element == "Water" for element, _ in powers)
@@ -408,8 +407,10 @@ def level(index, layout):
             children.append(enemy(token, e, x, ez + enemy_z, pushable, f"Steps/Step{s}"))
         steps.append({"name": f"Step{s}", "position": [0, 0, z], "components": [{"type": "Step"}],
                       "children": children})
-        # A gate step's first boulder lies straight ahead, on the line to its button.
-        aims = ([(0, 1.8)] if step["gate"] else []) + [
+        # A gate step's first boulder lies straight ahead, on the line to its button, and a spare
+        # one beside it: a throw that misses the button may roll off the island, and without
+        # another boulder the gate would stay shut for good.
+        aims = ([(0, 1.8), (2.6, 1.8)] if step["gate"] else []) + [
             (x, ez + enemy_z) for x, ez in ARCS[len(step["enemies"])]][:step["boulders"]]
         for b, (ax, az) in enumerate(aims):
             dx, dz = ax - LANDING[0], az - LANDING[2]
@@ -425,7 +426,11 @@ def level(index, layout):
         node, end_z = finale(z - spacing, layout)
         extra.append(node)
         length = end_z + spacing / 2
-    sources = [{"template": f"Powers/{template}", "name": template, "position": [-3.5 + 1.5 * i, 0, -3]}
+    # The sources the element buttons hand out wait below and behind the first landing, beyond the
+    # island's near edge, out of the camera's view and far from the boulders: the rock source stays
+    # active in the level, and within its reach the character would take it instead of a boulder.
+    sources = [{"template": f"Powers/{template}", "name": template,
+                "position": [-2.25 + 1.5 * i, -3, LANDING[2] - SOURCE_BEHIND]}
                for i, (_, template) in enumerate(powers)]
     children = [
         {"name": "Decors", "layer": "Decors", "children": decors},
@@ -445,9 +450,11 @@ def level(index, layout):
                                   for element, template in powers]},
                   {"type": "SkyTint", "skyTop": PLACES[place]["sky"][0], "skyHorizon": PLACES[place]["sky"][1]}]
     # With every element at once the element buttons are hidden and the character takes only the
-    # sources lying in the level (rock, boulders): a level without any does not offer that bonus.
-    if not boulders and not any(element in SOURCES_STAY_IN_LEVEL for element, _ in powers):
-        components.append({"type": "ExcludeBonus", "bonuses": ["Elements"]})
+    # sources lying in the level. Ours lays none that stays: the rock source by the first landing is
+    # out of reach (it only serves the rock button), and a thrown boulder may well end beyond the
+    # island's edge. Stored powers are also cleared on every jump. A hero with that bonus would
+    # stand unarmed on a step sooner or later, so no level offers it.
+    components.append({"type": "ExcludeBonus", "bonuses": ["Elements"]})
     return {
         "name": f"Map{index}",
         "components": components,

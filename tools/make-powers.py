@@ -149,13 +149,15 @@ def lighting_strike(level):
                 ADDITIVE]}]}
 
 
-# The body sits on the root so that the funnel's trigger notices reach the Tornado.
-TORNADO = {"name": "Tornado", "components": [
+# The body sits on the root so that the funnel's trigger notices reach the Tornado. The whirlwinds
+# are the hero's own and lift only the other side: they are on the hero's layer, so that the hero,
+# whatever it carries (a lightning ball reaching into a funnel), stays on its feet.
+TORNADO = {"name": "Tornado", "layer": "Player", "components": [
     {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
     {"type": "Tornado", "powerType": "All", "fireRate": 1, "tPivot": {"ref": "Funnel"}, "tornadoForce": 60,
      "rotationSpeed": 0.5, "rotationRadius": 3}],
     "children": [
-        {"name": "Funnel", "components": [
+        {"name": "Funnel", "layer": "Player", "components": [
             {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 1.5, 0], "radius": 1, "height": 3},
             # A funnel of dust widening upwards.
             particles(simulationSpace="Local", startLifetime={"min": 0.8, "max": 1.1},

@@ -7,7 +7,7 @@
 #   tools/play-all.sh [--shots DIR] [--program PATH] [--seed S]
 #
 # --shots DIR   also writes DIR/level1.png, level10.png, level20.png and level30.png: an offscreen
-#               picture of each of those levels in play, a few seconds after its start
+#               picture of each of those levels in play, about three seconds after its start
 # --program     the game program (default: build/test/app/elemental-steps, or $ES_PROGRAM)
 # --seed        the run's random seed (default 1)
 #
@@ -44,8 +44,12 @@ echo "wall time: $((end - start)) s, exit status $status"
 if [ -n "$shots" ]; then
     mkdir -p "$shots"
     for level in 1 10 20 30; do
-        # About eight seconds into play: the home screen, the play button, then the level itself.
-        "$program" --headless --autoplay --fresh --level "$level" --levels 1 --frames 600 --seed "$seed" \
+        # About three seconds into play. Level 1 is played straight from the home screen (frame 330);
+        # from level 2 on the bot first takes a bonus through a rewarded video, and the play button
+        # shows an interstitial one, so play begins some ten seconds in (frame 840).
+        frames=840
+        [ "$level" -eq 1 ] && frames=330
+        "$program" --headless --autoplay --fresh --level "$level" --levels 1 --frames "$frames" --seed "$seed" \
             --data-dir "$data/shot$level" --screenshot "$shots/level$level.png" >/dev/null 2>&1 || true
         if [ -s "$shots/level$level.png" ]; then
             echo "screenshot: $shots/level$level.png"

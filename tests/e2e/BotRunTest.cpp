@@ -4,6 +4,8 @@
 // game's levels cannot show the case.
 #include "autoplay/Bot.h"
 #include "engine/core/GameObject.h"
+#include "game/characters/Player.h"
+#include "game/characters/PlayerCharacter.h"
 #include "game/frame/DataManager.h"
 #include "game/levels/ButtonActivable.h"
 #include "game/levels/Map.h"
@@ -91,6 +93,36 @@ TEST_F(BotRockTest, RollsABoulderOntoTheFloorButtonThatOpensTheGatedStep) {
     EXPECT_NE(line.find("rock "), std::string::npos) << line;
     EXPECT_TRUE(pressed) << "the gate's button was never pressed";
     EXPECT_TRUE(bot.AllWon());
+}
+
+TEST_F(BotRockTest, WithEveryElementItLetsABoulderGoOverTheEdgeRatherThanFollowIt) {
+    // The only source of the level is a boulder falling past the island's far edge; the character
+    // holds every element, so it has nothing else to take.
+    TestResources content(1);
+    content.Level(0, "LostBoulder");
+    resources = content.Root();
+    Start();
+    autoplay::Bot bot({.levels = 1});
+    bool allElements = false;
+    float lowest = 0;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        bot.Feed(tw->world);
+        Step();
+        if (game()->state() != Orvel::Game::States::Playing) {
+            ASSERT_FALSE(allElements) << "the level ended";
+            continue;
+        }
+        Orvel::PlayerCharacter* hero = Orvel::OvBehaviour::PLAYER->character.Get();
+        ASSERT_TRUE(hero);
+        if (!allElements) {
+            hero->UnlockAllElement(true); // what the every-element bonus does at the start
+            allElements = true;
+        }
+        lowest = std::min(lowest, hero->transform()->position().y);
+        if (frame > 60 * 12) break;
+    }
+    ASSERT_TRUE(allElements) << "play never began";
+    EXPECT_GT(lowest, -0.5f) << "the character went over the edge";
 }
 
 } // namespace

@@ -88,6 +88,17 @@ TEST_F(LevelCatalogueTest, EveryLevelHasEnemiesOnEachStepAndOffersOnlyUnlockedEl
         if (!boulders.empty()) {
             EXPECT_TRUE(offersRock) << "boulders nobody can lift";
         }
+        // What the element buttons hand out waits out of the hero's reach: the rock source stays
+        // active in the level, and within its reach the hero would take it instead of a boulder.
+        const es::Vec3 landing = steps[0]->transform()->GetChild(0)->position();
+        for (const Orvel::PowerMap& entry : map->PowerOnMap) {
+            const es::Vec3 at = entry.source->transform()->position();
+            EXPECT_GT(es::Distance(at, landing), 7.5f)
+                << entry.source->name() << " within reach of the landing";
+            for (Orvel::RockBoulder* b : boulders)
+                EXPECT_GE(es::Distance(at, b->transform()->position()), 7.5f)
+                    << entry.source->name() << " beside " << b->name();
+        }
         for (Orvel::ButtonActivable* button : Below<Orvel::ButtonActivable>(root)) {
             EXPECT_TRUE(button->activable) << "a floor button that opens nothing";
             EXPECT_TRUE(offersRock && !boulders.empty()) << "a gate only a boulder opens";

@@ -298,7 +298,6 @@ TEST_F(ElementsInPlayTest, TheWhirlwindCirclesItsCentreLiftsTheOtherSideAndKills
     auto* hero = Hero({0, 0, 0});
     auto* tornado = Spawn<Tornado>("Powers/Tornado", {0, 0, 0}, game->trash.Get());
     ASSERT_TRUE(tornado);
-    tornado->gameObject()->Walk([&](es::GameObject* g) { g->layer = hero->gameObject()->layer; });
     tornado->Init(hero->transform(), es::V3::forward);
     es::Transform* pivot = tornado->tPivot.Get();
     EXPECT_NEAR(es::Distance(pivot->position(), es::Vec3(0, 0, 3)), 0.0f, 1e-4f);
@@ -319,6 +318,44 @@ TEST_F(ElementsInPlayTest, TheWhirlwindCirclesItsCentreLiftsTheOtherSideAndKills
     tw.StepSeconds(0.5f);
     EXPECT_GT(crate->transform()->position().y, 0.6f);
     EXPECT_TRUE(foe->IsDead());
+}
+
+TEST_F(ElementsInPlayTest, TheBonusWhirlwindsLeaveTheHeroAndWhatItCarriesOnTheGround) {
+    // As the whirlwind bonus places them: straight from the template, circling the hero, who
+    // dashes along with the widest lightning ball (its collider is part of the hero's body) and so
+    // runs a little ahead of the whirlwinds it drags along.
+    auto* hero = Hero({-20, 0, 0});
+    auto* ball = Spawn<LightingBall>("Powers/LightingBall2", {-20, 1, 0}, hero->transform());
+    ball->gameObject()->Walk([&](es::GameObject* g) { g->layer = hero->gameObject()->layer; });
+    for (es::Vec3 side : {es::V3::forward, -es::V3::forward})
+        Spawn<Tornado>("Powers/Tornado", {-20, 0, 0}, game->trash.Get())->Init(hero->transform(), side);
+    float highest = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        hero->rbCharacter->MovePosition(hero->rbCharacter->position() + es::Vec3(0.35f, 0, 0));
+        tw.Step();
+        highest = std::max(highest, hero->transform()->position().y);
+    }
+    EXPECT_LT(highest, 0.2f);
+}
+
+TEST_F(ElementsInPlayTest, AnEnemyKilledAgainstTheHeroFallsWithoutFlingingIt) {
+    // Struck from its far side, the enemy's ragdoll is thrown into the hero standing at its chest.
+    for (es::Vec3 at : {es::Vec3(0, 0, 0.9f), es::Vec3(0.5f, 0, 0.5f)}) {
+        SCOPED_TRACE(at.x);
+        auto* hero = Hero({0, 0, 0});
+        Enemy* foe = Foe(at, true);
+        tw.Step(2);
+        const es::Vec3 stand = hero->transform()->position();
+        foe->DieFrom(at + es::Normalized(at) * 2.0f, Character::HIT_PUSH);
+        float furthest = 0;
+        for (int i = 0; i < 60; ++i) {
+            tw.Step();
+            furthest = std::max(furthest, es::Distance(hero->transform()->position(), stand));
+        }
+        EXPECT_LT(furthest, 0.3f) << "the hero was flung by the dead body";
+        es::Destroy(hero->gameObject());
+        tw.Step();
+    }
 }
 
 TEST_F(ElementsInPlayTest, TheShippedSourcesFireTheirElementsWithAnUpgradePerSkillLevel) {

@@ -162,6 +162,26 @@ TEST_F(RockInPlayTest, ARollingStoneRollsFromTheHandIntoTheEnemy) {
         << "the character stays where it stood";
 }
 
+// A stone of the character's own that catches it up from behind (the character ran ahead of it)
+// rolls through it in its first second instead of bulldozing it over the island's edge.
+TEST_F(RockInPlayTest, TheCharactersOwnStoneRollsThroughItWithoutShovingIt) {
+    auto* pf = es::Resources::LoadPrefab<RollingStone>("Powers/RollingStone2");
+    ASSERT_TRUE(pf);
+    RollingStone* stone = es::Instantiate(pf, es::Vec3(0, 0.55f, -1.5f), es::Q::identity, &*game->trash);
+    stone->gameObject()->Walk([&](es::GameObject* g) { g->layer = hero->gameObject()->layer; });
+    tw.Step(2);
+    game->state(Game::States::Playing);
+    const es::Vec3 stand = hero->transform()->position();
+    stone->OnShoot(nullptr);
+    float furthest = 0;
+    for (int i = 0; i < 60; ++i) { // its first second, on the character's side
+        tw.Step();
+        furthest = std::max(furthest, es::Distance(hero->transform()->position(), stand));
+    }
+    EXPECT_LT(furthest, 0.3f) << "the character was shoved by its own stone";
+    EXPECT_GT(stone->transform()->position().z, stand.z + 1) << "the stone rolled on through";
+}
+
 TEST_F(RockInPlayTest, ALevelLeftMidLiftLeavesTheCharacterSoundAndTheNextLevelsBouldersRise) {
     RockBoulder* first = Boulder({0, 0.7f, 2});
     tw.Step(10);
