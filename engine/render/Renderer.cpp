@@ -5,6 +5,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/GlApi.h"
 #include "engine/render/Font.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/Texture.h"
@@ -111,7 +112,7 @@ Box ShadowSweep(Vec4 sphere, Vec3 lightDir, float maxReach, const std::vector<Bo
 
 struct Renderer::Gpu {
     ShaderProgram mesh[P_MESH_COUNT][VARIANTS];
-    ShaderProgram depth[2], outline, ui, sky; // depth[1] dissolves
+    ShaderProgram depth[2], outline, ui, sky, blob; // depth[1] dissolves
     unsigned frameStamp = 0;
     unsigned programStamp[P_MESH_COUNT][VARIANTS] = {};
 
@@ -119,6 +120,7 @@ struct Renderer::Gpu {
     int shadowSize = 0;
     Vec4 shadowRect{0};             // this frame's casters in shadow-map coordinates (min u, v, max u, v)
     std::vector<Box> receiverBoxes; // this frame's visible shadow receivers
+    std::vector<Box> blobs;         // this frame's caster groups (blob shadows)
 
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     size_t uiQuadCapacity = 0;
@@ -130,7 +132,7 @@ struct Renderer::Gpu {
     // Per-instance data of the mesh passes, one buffer per pass: the model matrix (16 floats) and
     // the normal matrix (9), read by the mesh and depth shaders at attribute locations 4..10.
     static constexpr int INSTANCE_FLOATS = 25;
-    enum InstancePass { PASS_SHADOW, PASS_OPAQUE, PASS_BLENDED, PASS_COUNT };
+    enum InstancePass { PASS_SHADOW, PASS_OPAQUE, PASS_BLENDED, PASS_BLOBS, PASS_COUNT };
     GLuint instanceVbo[PASS_COUNT] = {};
     std::vector<float> instances;
     std::vector<int> shadowOrder;
@@ -378,6 +380,7 @@ Renderer::Renderer(const App& app) : Renderer() {
     ok &= _gpu->outline.Build("Outline", shaders::OUTLINE_VS, shaders::OUTLINE_FS);
     ok &= _gpu->ui.Build("UI", shaders::UI_VS, shaders::UI_FS);
     ok &= _gpu->sky.Build("Sky", shaders::SKY_VS, shaders::SKY_FS);
+    ok &= _gpu->blob.Build("BlobShadow", shaders::BLOB_VS, shaders::BLOB_FS);
     if (!ok) Log::Error("Renderer: built-in shaders failed (see above); the failing ones draw nothing");
     glGenVertexArrays(1, &_gpu->emptyVao);
     _gpu->EnsureShadowMap(1); // a valid depth texture for the shadow sampler even with shadows off
@@ -444,6 +447,8 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
     const Mat4 viewProj = ProjectionMatrix(camera) * view;
     const Frustum frustum(viewProj);
     const bool shadowsOn = light && light->shadows && _quality.shadows && light->intensity > 0;
+    const bool blobsOn =
+        !shadowsOn && _quality.blobShadows && light && light->shadows && light->intensity > 0;
 
     // Sort: opaque by shader, material and mesh (each run of one mesh and material is one instanced
     // draw), then near to far; blended far to near.
@@ -465,7 +470,7 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
         }
         _depths[i] = glm::dot(center - camera.position, camForward);
         (c.material->renderMode == RenderMode::Opaque ? _opaque : _transparent).push_back(int(i));
-        if (shadowsOn && PROGRAMS[ProgramFor(c.material->shader)].shadows) {
+        if ((shadowsOn || blobsOn) && PROGRAMS[ProgramFor(c.material->shader)].shadows) {
             // The world box of the mesh's bounds: the centre and the extents through |model|.
             const glm::mat3 m(c.model);
             const Vec3 e =
@@ -504,6 +509,7 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
 
     DrawMeshes(_opaque, camera, light, env, viewProj, shadowMatrix, shadowsOn);
     DrawOutlines(viewProj);
+    if (blobsOn) DrawBlobShadows(viewProj, *light);
     if (camera.clearMode == ClearMode::SkyGradient && g.sky.Valid()) {
         // After the opaque meshes, at the far plane: only the pixels they left are shaded.
         glEnable(GL_DEPTH_TEST);
@@ -793,6 +799,79 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         ++_stats.drawCalls;
         _stats.triangles += c.mesh->TriangleCount() * int(end - start);
     }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::DrawBlobShadows(const Mat4& viewProj, const RenderLight& light) {
+    Gpu& g = *_gpu;
+    if (!g.blob.Valid()) return;
+    // Casters that touch from above gather into one figure each: one blob under each.
+    g.blobs.clear();
+    for (int idx : _opaque) {
+        const DrawCommand& c = _commands[size_t(idx)];
+        if (!c.castShadows) continue;
+        const Bounds& b = c.mesh->bounds();
+        const glm::mat3 m(c.model);
+        const Vec3 center = Vec3(c.model * Vec4(b.center, 1));
+        const Vec3 e =
+            glm::abs(m[0]) * b.extents.x + glm::abs(m[1]) * b.extents.y + glm::abs(m[2]) * b.extents.z;
+        Box box{center - e, center + e};
+        for (size_t k = 0; k < g.blobs.size();) {
+            const Box& o = g.blobs[k];
+            if (o.lo.x <= box.hi.x && o.hi.x >= box.lo.x && o.lo.z <= box.hi.z && o.hi.z >= box.lo.z) {
+                box = {glm::min(box.lo, o.lo), glm::max(box.hi, o.hi)};
+                g.blobs[k] = g.blobs.back();
+                g.blobs.pop_back();
+                k = 0; // the grown box may now touch one already passed
+            } else {
+                ++k;
+            }
+        }
+        g.blobs.push_back(box);
+    }
+    // Each blob lies on the highest receiver top under its centre that is not above its feet, and
+    // fades as the figure rises above it; over nothing there is no blob.
+    g.instances.clear();
+    const float strength = Clamp01(light.shadowStrength);
+    for (const Box& f : g.blobs) {
+        const Vec2 at((f.lo.x + f.hi.x) * 0.5f, (f.lo.z + f.hi.z) * 0.5f);
+        const float radius = std::max(f.hi.x - f.lo.x, f.hi.z - f.lo.z) * 0.5f;
+        float ground = -std::numeric_limits<float>::max();
+        for (const Box& r : g.receiverBoxes)
+            if (r.lo.x <= at.x && r.hi.x >= at.x && r.lo.z <= at.y && r.hi.z >= at.y &&
+                r.hi.y <= f.lo.y + 0.05f)
+                ground = std::max(ground, r.hi.y);
+        if (ground == -std::numeric_limits<float>::max()) continue;
+        const float height = f.lo.y - ground;
+        const float darkness = strength * 0.6f * Clamp01(1.0f - height / std::max(4.0f * radius, 0.5f));
+        if (darkness <= 0.01f) continue;
+        const float d = radius * 3.0f; // wider than the figure: the soft rim shows around its feet
+        Mat4 model(0);
+        model[0] = Vec4(d, 0, 0, 0);
+        model[1] = Vec4(0, 0, d, 0); // the quad's y runs along the world's z
+        model[2] = Vec4(0, 1, 0, 0);
+        model[3] = Vec4(at.x, ground + 0.01f, at.y, 1);
+        g.AddInstance(model, false);
+        g.instances[g.instances.size() - 9] = darkness; // the normal-matrix slot carries the darkness
+    }
+    const size_t count = g.instances.size() / Gpu::INSTANCE_FLOATS;
+    static const MeshPtr quad = Primitives::Quad();
+    if (count == 0 || !quad->Bind()) return;
+    g.UploadInstances(Gpu::PASS_BLOBS);
+    glUseProgram(g.blob.Handle());
+    glUniformMatrix4fv(g.blob.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    g.PointInstances(Gpu::PASS_BLOBS, 0);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(quad->indices.size()), GL_UNSIGNED_INT, nullptr,
+                            GLsizei(count));
+    ++_stats.drawCalls;
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -133,6 +133,8 @@ private:
     void DrawMeshes(const std::vector<int>& order, const RenderCamera& camera, const RenderLight* light,
                     const RenderEnvironment& env, const Mat4& viewProj, const Mat4& shadowMatrix,
                     bool shadowsOn);
+    // A soft dark disc on the ground under each group of casters, for presets without a shadow map.
+    void DrawBlobShadows(const Mat4& viewProj, const RenderLight& light);
     void DrawOutlines(const Mat4& viewProj);
     void BeginScaledTarget();
     // Binds the window's framebuffer with the game's area (the App's, letterboxed) as the viewport

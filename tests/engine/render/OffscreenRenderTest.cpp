@@ -208,6 +208,46 @@ TEST_F(RenderScene, ShadowMapHoldsOnlyCastersWhoseShadowCanBeSeen) {
     }
 }
 
+// Without a shadow map, a preset with blob shadows lays a soft dark disc on the ground under a
+// figure standing on it, fading as the figure rises.
+TEST_F(RenderScene, BlobShadowLiesUnderAFigureOnTheGround) {
+    auto plane = Primitives::Plane();
+    auto sphere = Primitives::Named("Sphere");
+    auto white = Lit(Color::White());
+    RenderCamera cam = LookAt({0, 7, -7}, {0, 0, 0});
+    RenderLight light;
+    light.shadowStrength = 1;
+    RenderEnvironment env;
+    struct Case {
+        const char* what;
+        bool blobs;
+        float height; // of the figure's feet above the ground
+        bool darker;
+    };
+    for (const Case& k :
+         {Case{"standing", true, 0.0f, true}, Case{"no blobs in the preset", false, 0.0f, false},
+          Case{"far above the ground", true, 8.0f, false}}) {
+        SCOPED_TRACE(k.what);
+        QualityPreset q = Quality::Preset(QualityLevel::Low);
+        q.resolutionScale = 1;
+        q.blobShadows = k.blobs;
+        renderer->SetQuality(q);
+        renderer->BeginFrame(WIDTH, HEIGHT);
+        DrawCommand ground{plane.get(), white.get(), Trs({0, 0, 0})};
+        ground.castShadows = false;
+        renderer->Submit(ground);
+        renderer->Submit({sphere.get(), white.get(), Trs({0, 0.75f + k.height, 0}, Q::identity, Vec3(1.5f))});
+        renderer->DrawScene(cam, &light, env);
+        Image img = renderer->ReadPixels();
+        const int under = Brightness(img, Vec2(renderer->WorldToScreenPoint(cam, {0.9f, 0, -0.2f})));
+        const int open = Brightness(img, Vec2(renderer->WorldToScreenPoint(cam, {3.5f, 0, -2.5f})));
+        if (k.darker)
+            EXPECT_LT(under + 60, open);
+        else
+            EXPECT_NEAR(under, open, 20);
+    }
+}
+
 TEST_F(RenderScene, ShadowEdgesAreFilteredNotBlocky) {
     auto box = Primitives::Box();
     auto plane = Primitives::Plane();
