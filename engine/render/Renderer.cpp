@@ -592,13 +592,6 @@ void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& ligh
     const Mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
     shadowMatrix = bias * lightViewProj;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, size, size);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
     int currentDepth = -1;
     const Frustum frustum(lightViewProj);
     // Casters grouped by what they cast with: one instanced draw per group.
@@ -629,6 +622,14 @@ void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& ligh
     g.shadowRect = g.shadowOrder.empty()
                        ? Vec4(0)
                        : glm::clamp(casters + Vec4(-margin, -margin, margin, margin), Vec4(0), Vec4(1));
+    // Without casters nothing reads the map (no receiver samples it): no pass at all.
+    if (g.shadowOrder.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glViewport(0, 0, size, size);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     // Only the casters' rectangle is ever read (the receivers test it first), so only it, with
     // room for the filter taps that reach past its edge, is cleared and drawn.
     const glm::ivec4 texels =
@@ -773,8 +774,10 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
                 glUniform3f(p->Uniform("uCameraPos"), camera.position.x, camera.position.y,
                             camera.position.z);
             }
+            // Only the shadowed variants read the map; the others leave it unbound, so drawing them
+            // never waits for the map's pass to finish.
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+            glBindTexture(GL_TEXTURE_2D, variant / 2 != SHADOW_NONE ? g.shadowTex : 0);
         }
         first = false;
         if (!p->Valid() || !c.mesh->Bind()) continue;
