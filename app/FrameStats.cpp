@@ -34,6 +34,7 @@ void FrameStats::BeginFrame(const WorldCounts& counts) {
     if (_cpuSecondsAtFirstFrame < 0) _cpuSecondsAtFirstFrame = CpuSeconds();
     _atStart = counts;
     _renderMs = 0;
+    _asideMs = 0;
     _frameStart = Clock::now();
     _allocationsAtStart = es::AllocationCounter::Count();
 }
@@ -46,9 +47,17 @@ void FrameStats::EndRender() {
     _renderMs += Ms(Clock::now() - _renderStart);
 }
 
+void FrameStats::BeginAside() {
+    _asideStart = Clock::now();
+}
+
+void FrameStats::EndAside() {
+    _asideMs += Ms(Clock::now() - _asideStart);
+}
+
 void FrameStats::EndFrame(const WorldCounts& counts, int drawCalls) {
     uint64_t allocations = es::AllocationCounter::Count() - _allocationsAtStart;
-    double frameMs = Ms(Clock::now() - _frameStart);
+    double frameMs = Ms(Clock::now() - _frameStart) - _asideMs;
     // Recording may allocate: it happens outside the counted span.
     _frameMs.push_back(float(frameMs));
     _simulationMs.push_back(float(frameMs - _renderMs));

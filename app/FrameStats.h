@@ -30,6 +30,9 @@ public:
     void BeginFrame(const WorldCounts& counts);
     void BeginRender();
     void EndRender();
+    // Work inside the frame that is no part of it (writing a screenshot): left out of its times.
+    void BeginAside();
+    void EndAside();
     void EndFrame(const WorldCounts& counts, int drawCalls);
 
     void Print(std::FILE* out) const;
@@ -39,6 +42,8 @@ private:
     bool _rendering;
     Clock::time_point _frameStart, _renderStart;
     double _renderMs = 0;
+    Clock::time_point _asideStart;
+    double _asideMs = 0;
     WorldCounts _atStart;
     uint64_t _allocationsAtStart = 0;
     double _cpuSecondsAtFirstFrame = -1; // the process's user and system time, every thread

@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -52,6 +53,11 @@ bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+}
+// SDL's offscreen video driver asked for by name: a GL context without any display.
+bool OffscreenDriverAsked() {
+    const char* d = std::getenv("SDL_VIDEODRIVER");
+    return d && std::string_view(d) == "offscreen";
 }
 // The project settings may retune the built-in quality presets under "quality".
 void LoadQualityPresets(const std::string& file) {
@@ -178,8 +184,8 @@ bool GameHost::SetUp(int& exitCode) {
     es::AppSettings as;
     if (_options.headless && !pictures) {
         as.mode = es::AppMode::Headless;
-    } else if (!HasDisplay()) {
-        if (!pictures) {
+    } else if (!HasDisplay() || OffscreenDriverAsked()) {
+        if (!pictures && !OffscreenDriverAsked()) {
             std::fprintf(stderr,
                          "elemental-steps: no display to open a window on; use --headless, or --screenshot "
                          "FILE for pictures without a display\n");
@@ -304,7 +310,9 @@ bool GameHost::Frame() {
     _world->Step(dt);
     _audio->Update(dt);
     if (frame == _lastFrame && !_options.screenshot.empty()) {
+        if (_stats) _stats->BeginAside();
         Capture();
+        if (_stats) _stats->EndAside();
         _captured = true;
     }
     if (_stats) _stats->BeginRender();

@@ -17,6 +17,8 @@ struct QualityPreset {
     int msaaSamples = 0;          // 0, 2 or 4
     float resolutionScale = 1.0f; // 3D pass size over the screen's, 0.5..1
     bool softShadows = true;      // four filtered shadow taps per pixel; one when false
+    // Without the shadow map: a soft dark disc on the ground under each figure instead.
+    bool blobShadows = false;
     // Layers (by name) whose renderers cast no shadow whatever their own switch says: the ground and
     // the decor, which the moving figures' shadows fall on.
     std::vector<std::string> shadowlessLayers;

@@ -27,6 +27,15 @@ const Material* MeshRenderer::DrawnMaterial() const {
     return missing.get();
 }
 
+const Mesh* MeshRenderer::ShadowMesh() const {
+    if (mesh || primitive.empty()) return nullptr;
+    if (_shadowName != primitive) {
+        _shadowName = primitive;
+        _shadowMesh = Primitives::ShadowStandIn(primitive);
+    }
+    return _shadowMesh.get();
+}
+
 const Mesh* MeshRenderer::DrawnMesh() const {
     if (mesh) return mesh.get();
     if (primitive.empty()) return nullptr;

@@ -36,6 +36,9 @@ public:
     // Drops this renderer's own copy, so it draws sharedMaterial again.
     void ResetMaterial() { _own.reset(); }
     const Mesh* DrawnMesh() const;
+    // What the shadow map draws instead of DrawnMesh(): a primitive's coarse stand-in; null when
+    // the drawn mesh itself casts.
+    const Mesh* ShadowMesh() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -45,6 +48,8 @@ private:
     MaterialPtr _own;
     mutable MeshPtr _primitiveMesh;
     mutable std::string _primitiveName;
+    mutable MeshPtr _shadowMesh;
+    mutable std::string _shadowName;
 };
 
 } // namespace es

@@ -243,4 +243,24 @@ MeshPtr Named(const std::string& name) {
     return m;
 }
 
+MeshPtr ShadowStandIn(const std::string& name) {
+    static std::mutex mutex;
+    static std::map<std::string, MeshPtr> cache;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    MeshPtr m;
+    if (name == "Sphere")
+        m = Sphere(10, 6);
+    else if (name == "Capsule")
+        m = Capsule(10, 3);
+    else if (name == "Cylinder")
+        m = Cylinder(10);
+    else if (name == "Cone")
+        m = Cone(10);
+    else if (name == "RoundedBox")
+        m = Box();
+    cache[name] = m;
+    return m;
+}
+
 } // namespace es::Primitives

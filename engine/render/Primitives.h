@@ -26,5 +26,8 @@ MeshPtr RoundedBox(Vec3 size = Vec3(1), float radius = 0.1f, int segments = 4);
 // By name ("Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane", "Quad", "RoundedBox"), shared
 // and cached; nullptr for an unknown name.
 MeshPtr Named(const std::string& name);
+// The coarse stand-in of a named primitive for casting shadows (fewer segments; a plain box for
+// the rounded one); nullptr when the primitive is already as simple or the name is unknown.
+MeshPtr ShadowStandIn(const std::string& name);
 
 } // namespace es::Primitives

@@ -92,6 +92,7 @@ void RenderSystem::Collect() {
         c.material = material;
         c.model = r->transform()->localToWorldMatrix();
         c.castShadows = r->castShadows && !LayerMask(_shadowlessMask).Contains(r->gameObject()->layer);
+        if (c.castShadows) c.shadowMesh = r->ShadowMesh();
         if (Outline* o = r->GetComponent<Outline>(); o && o->enabled()) {
             c.outline = true;
             c.outlineColor = o->outlineColor;

@@ -5,6 +5,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/GlApi.h"
 #include "engine/render/Font.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/Texture.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace es {
 
@@ -75,17 +77,50 @@ struct Frustum {
     }
 };
 
+// A world box (min, max corners).
+struct Box {
+    Vec3 lo, hi;
+};
+
+// Where the shadow of a caster (world sphere) can fall: the sphere swept along the light down to
+// the lowest top of the `receivers` (world boxes) under the sweep, the surfaces its shadow can land
+// on. Without a receiver under it the shadow falls only on the caster itself.
+Box ShadowSweep(Vec4 sphere, Vec3 lightDir, float maxReach, const std::vector<Box>& receivers) {
+    const Vec3 c(sphere);
+    const float r = sphere.w;
+    float floorY = std::numeric_limits<float>::max();
+    for (const Box& b : receivers)
+        floorY = std::min(floorY, b.hi.y);
+    Box sweep{c - r, c + r};
+    // Down to the lowest receiver at all, then to the lowest one under that sweep, and again.
+    for (int pass = 0; pass < 3; ++pass) {
+        const float t = std::min(std::max(c.y - floorY + r, 0.0f) / std::max(-lightDir.y, 0.05f), maxReach);
+        const Vec3 end = c + lightDir * t;
+        sweep = {glm::min(c, end) - r, glm::max(c, end) + r};
+        if (pass == 2) break;
+        float under = c.y;
+        for (const Box& b : receivers)
+            if (b.lo.x <= sweep.hi.x && b.hi.x >= sweep.lo.x && b.lo.z <= sweep.hi.z &&
+                b.hi.z >= sweep.lo.z && b.hi.y >= sweep.lo.y)
+                under = std::min(under, b.hi.y);
+        floorY = under;
+    }
+    return sweep;
+}
+
 } // namespace
 
 struct Renderer::Gpu {
     ShaderProgram mesh[P_MESH_COUNT][VARIANTS];
-    ShaderProgram depth[2], outline, ui, sky; // depth[1] dissolves
+    ShaderProgram depth[2], outline, ui, sky, blob; // depth[1] dissolves
     unsigned frameStamp = 0;
     unsigned programStamp[P_MESH_COUNT][VARIANTS] = {};
 
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
-    Vec4 shadowRect{0}; // this frame's casters in shadow-map coordinates (min u, v, max u, v)
+    Vec4 shadowRect{0};             // this frame's casters in shadow-map coordinates (min u, v, max u, v)
+    std::vector<Box> receiverBoxes; // this frame's visible shadow receivers
+    std::vector<Box> blobs;         // this frame's caster groups (blob shadows)
 
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     size_t uiQuadCapacity = 0;
@@ -97,10 +132,12 @@ struct Renderer::Gpu {
     // Per-instance data of the mesh passes, one buffer per pass: the model matrix (16 floats) and
     // the normal matrix (9), read by the mesh and depth shaders at attribute locations 4..10.
     static constexpr int INSTANCE_FLOATS = 25;
-    enum InstancePass { PASS_SHADOW, PASS_OPAQUE, PASS_BLENDED, PASS_COUNT };
+    enum InstancePass { PASS_SHADOW, PASS_OPAQUE, PASS_BLENDED, PASS_BLOBS, PASS_COUNT };
     GLuint instanceVbo[PASS_COUNT] = {};
     std::vector<float> instances;
     std::vector<int> shadowOrder;
+    std::vector<const Mesh*> shadowMeshes; // per command: what it casts with
+    std::vector<uint32_t> shadowKeys;      // per command: 0, or its material when it dissolves
 
     // 3D target below screen resolution (resolution scale < 1).
     GLuint scaledFbo = 0, scaledColor = 0, scaledDepth = 0;
@@ -343,6 +380,7 @@ Renderer::Renderer(const App& app) : Renderer() {
     ok &= _gpu->outline.Build("Outline", shaders::OUTLINE_VS, shaders::OUTLINE_FS);
     ok &= _gpu->ui.Build("UI", shaders::UI_VS, shaders::UI_FS);
     ok &= _gpu->sky.Build("Sky", shaders::SKY_VS, shaders::SKY_FS);
+    ok &= _gpu->blob.Build("BlobShadow", shaders::BLOB_VS, shaders::BLOB_FS);
     if (!ok) Log::Error("Renderer: built-in shaders failed (see above); the failing ones draw nothing");
     glGenVertexArrays(1, &_gpu->emptyVao);
     _gpu->EnsureShadowMap(1); // a valid depth texture for the shadow sampler even with shadows off
@@ -408,41 +446,37 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
     const Mat4 view = ViewMatrix(camera);
     const Mat4 viewProj = ProjectionMatrix(camera) * view;
     const Frustum frustum(viewProj);
+    const bool shadowsOn = light && light->shadows && _quality.shadows && light->intensity > 0;
+    const bool blobsOn =
+        !shadowsOn && _quality.blobShadows && light && light->shadows && light->intensity > 0;
 
-    // Shadow map first: it needs its own target.
-    bool shadowsOn = light && light->shadows && _quality.shadows && light->intensity > 0;
-    Mat4 shadowMatrix(0);
-    if (shadowsOn) DrawShadowMap(camera, *light, shadowMatrix);
-
-    BeginScaledTarget();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDisable(GL_BLEND);
-    glFrontFace(GL_CW); // meshes are wound clockwise as seen from outside (see Mesh.h)
-    Color bg = camera.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, bg.a);
-    glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Sort: opaque by shader, material and mesh (each run of one mesh and material is one instanced
     // draw), then near to far; blended far to near.
     _opaque.clear();
     _transparent.clear();
     _depths.assign(_commands.size(), 0);
     const Vec3 camForward = camera.rotation * V3::forward;
+    g.receiverBoxes.clear();
     for (size_t i = 0; i < _commands.size(); ++i) {
         const DrawCommand& c = _commands[i];
         const Bounds& b = c.mesh->bounds();
         Vec3 center = Vec3(c.model * Vec4(b.center, 1));
         float scale = std::max(
             {glm::length(Vec3(c.model[0])), glm::length(Vec3(c.model[1])), glm::length(Vec3(c.model[2]))});
-        if (!frustum.Visible(center, glm::length(b.extents) * scale + c.outlineWidth)) {
+        const float radius = glm::length(b.extents) * scale;
+        if (!frustum.Visible(center, radius + c.outlineWidth)) {
             ++_stats.culled;
             continue;
         }
         _depths[i] = glm::dot(center - camera.position, camForward);
         (c.material->renderMode == RenderMode::Opaque ? _opaque : _transparent).push_back(int(i));
+        if ((shadowsOn || blobsOn) && PROGRAMS[ProgramFor(c.material->shader)].shadows) {
+            // The world box of the mesh's bounds: the centre and the extents through |model|.
+            const glm::mat3 m(c.model);
+            const Vec3 e =
+                glm::abs(m[0]) * b.extents.x + glm::abs(m[1]) * b.extents.y + glm::abs(m[2]) * b.extents.z;
+            g.receiverBoxes.push_back({center - e, center + e});
+        }
     }
     std::sort(_opaque.begin(), _opaque.end(), [&](int a, int b) {
         const Material& ma = *_commands[size_t(a)].material;
@@ -457,8 +491,25 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
     std::stable_sort(_transparent.begin(), _transparent.end(),
                      [&](int a, int b) { return _depths[size_t(a)] > _depths[size_t(b)]; });
 
+    // Shadow map first: it needs its own target.
+    Mat4 shadowMatrix(0);
+    if (shadowsOn) DrawShadowMap(camera, *light, viewProj, shadowMatrix);
+
+    BeginScaledTarget();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW); // meshes are wound clockwise as seen from outside (see Mesh.h)
+    Color bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
     DrawMeshes(_opaque, camera, light, env, viewProj, shadowMatrix, shadowsOn);
     DrawOutlines(viewProj);
+    if (blobsOn) DrawBlobShadows(viewProj, *light);
     if (camera.clearMode == ClearMode::SkyGradient && g.sky.Valid()) {
         // After the opaque meshes, at the far plane: only the pixels they left are shaded.
         glEnable(GL_DEPTH_TEST);
@@ -517,7 +568,8 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
     glBindVertexArray(0);
 }
 
-void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& light, Mat4& shadowMatrix) {
+void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& light, const Mat4& viewProj,
+                             Mat4& shadowMatrix) {
     Gpu& g = *_gpu;
     if (!g.depth[0].Valid()) return;
     int size = std::clamp(_quality.shadowMapSize, 64, 4096);
@@ -540,24 +592,13 @@ void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& ligh
     const Mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
     shadowMatrix = bias * lightViewProj;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, size, size);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glClearDepthf(1.0f);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // Both faces, pushed back a little, so open meshes cast too and lit faces do not shadow themselves.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
     int currentDepth = -1;
     const Frustum frustum(lightViewProj);
-    // Casters grouped by mesh and material: one instanced draw per group.
+    // Casters grouped by what they cast with: one instanced draw per group.
     g.shadowOrder.clear();
     Vec4 casters(1, 1, 0, 0);
+    // Casters whose shadow cannot reach the view are left out.
+    const Frustum view(viewProj);
     for (size_t i = 0; i < _commands.size(); ++i) {
         const DrawCommand& c = _commands[i];
         if (!c.castShadows || c.material->renderMode != RenderMode::Opaque) continue;
@@ -567,6 +608,9 @@ void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& ligh
         const Vec3 center = Vec3(c.model * Vec4(b.center, 1));
         const float radius = glm::length(b.extents) * scale;
         if (!frustum.Visible(center, radius)) continue;
+        const Box sweep = ShadowSweep(Vec4(center, radius), dir, 4 * R, g.receiverBoxes);
+        const Vec3 mid = (sweep.lo + sweep.hi) * 0.5f;
+        if (!view.Visible(mid, glm::length(sweep.hi - mid))) continue;
         g.shadowOrder.push_back(int(i));
         // The light's projection is orthographic: a sphere of radius r spans r / 2R in map units.
         const Vec2 uv = Vec2(shadowMatrix * Vec4(center, 1));
@@ -578,10 +622,43 @@ void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& ligh
     g.shadowRect = g.shadowOrder.empty()
                        ? Vec4(0)
                        : glm::clamp(casters + Vec4(-margin, -margin, margin, margin), Vec4(0), Vec4(1));
+    // Without casters nothing reads the map (no receiver samples it): no pass at all.
+    if (g.shadowOrder.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glViewport(0, 0, size, size);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Only the casters' rectangle is ever read (the receivers test it first), so only it, with
+    // room for the filter taps that reach past its edge, is cleared and drawn.
+    const glm::ivec4 texels =
+        glm::clamp(glm::ivec4(glm::floor(Vec2(g.shadowRect) * float(size)) - 4.0f,
+                              glm::ceil(Vec2(g.shadowRect.z, g.shadowRect.w) * float(size)) + 4.0f),
+                   glm::ivec4(0), glm::ivec4(size));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(texels.x, texels.y, std::max(texels.z - texels.x, 0), std::max(texels.w - texels.y, 0));
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both faces, pushed back a little, so open meshes cast too and lit faces do not shadow themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    // The depth pass reads no material but the dissolve: casters that do not dissolve are grouped by
+    // their shadow mesh alone, and cast with its coarser stand-in where they have one.
+    g.shadowMeshes.resize(_commands.size());
+    g.shadowKeys.resize(_commands.size());
+    for (int idx : g.shadowOrder) {
+        const DrawCommand& c = _commands[size_t(idx)];
+        const bool dissolves = c.material->GetFloat("_Dissolve", 0.0f) > 0;
+        g.shadowMeshes[size_t(idx)] = !dissolves && c.shadowMesh ? c.shadowMesh : c.mesh;
+        g.shadowKeys[size_t(idx)] = dissolves ? c.material->Id() : 0;
+    }
     std::sort(g.shadowOrder.begin(), g.shadowOrder.end(), [&](int a, int b) {
-        const DrawCommand &ca = _commands[size_t(a)], &cb = _commands[size_t(b)];
-        if (ca.mesh != cb.mesh) return ca.mesh->Id() < cb.mesh->Id();
-        if (ca.material != cb.material) return ca.material->Id() < cb.material->Id();
+        const Mesh *ma = g.shadowMeshes[size_t(a)], *mb = g.shadowMeshes[size_t(b)];
+        if (ma != mb) return ma->Id() < mb->Id();
+        if (g.shadowKeys[size_t(a)] != g.shadowKeys[size_t(b)])
+            return g.shadowKeys[size_t(a)] < g.shadowKeys[size_t(b)];
         return a < b;
     });
     g.instances.clear();
@@ -589,12 +666,14 @@ void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& ligh
         g.AddInstance(_commands[size_t(idx)].model, false);
     g.UploadInstances(Gpu::PASS_SHADOW);
     for (size_t start = 0; start < g.shadowOrder.size();) {
-        const DrawCommand& c = _commands[size_t(g.shadowOrder[start])];
+        const size_t first = size_t(g.shadowOrder[start]);
+        const DrawCommand& c = _commands[first];
+        const Mesh* mesh = g.shadowMeshes[first];
         size_t end = start + 1;
-        while (end < g.shadowOrder.size() && _commands[size_t(g.shadowOrder[end])].mesh == c.mesh &&
-               _commands[size_t(g.shadowOrder[end])].material == c.material)
+        while (end < g.shadowOrder.size() && g.shadowMeshes[size_t(g.shadowOrder[end])] == mesh &&
+               g.shadowKeys[size_t(g.shadowOrder[end])] == g.shadowKeys[first])
             ++end;
-        if (c.mesh->Bind()) {
+        if (mesh->Bind()) {
             const float dissolve = Clamp01(c.material->GetFloat("_Dissolve", 0.0f));
             const int want = dissolve > 0 && g.depth[1].Valid() ? 1 : 0;
             ShaderProgram& dp = g.depth[want];
@@ -605,7 +684,7 @@ void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& ligh
             }
             g.PointInstances(Gpu::PASS_SHADOW, start);
             glUniform1f(dp.Uniform("uDissolve"), dissolve);
-            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
                                     GLsizei(end - start));
             ++_stats.drawCalls;
             ++_stats.shadowDrawCalls;
@@ -613,6 +692,7 @@ void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& ligh
         start = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -625,7 +705,10 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
     for (int idx : order)
         g.AddInstance(_commands[size_t(idx)].model, true);
     if (!order.empty()) g.UploadInstances(pass);
-    const ShadowMode shadowMode = !shadowsOn ? SHADOW_NONE : _quality.softShadows ? SHADOW_SOFT : SHADOW_HARD;
+    // Without a caster in view nothing is shadowed: no receiver pays for the taps.
+    const ShadowMode mode = !shadowsOn || g.shadowOrder.empty() ? SHADOW_NONE
+                            : _quality.softShadows              ? SHADOW_SOFT
+                                                                : SHADOW_HARD;
     int current = -1, currentVariant = -1;
     RenderMode currentMode = RenderMode::Opaque;
     bool first = true;
@@ -640,8 +723,8 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         const Material& m = *c.material;
         Program prog = ProgramFor(m.shader);
         const float dissolve = Clamp01(m.GetFloat("_Dissolve", 0.0f));
-        const int variant = Variant(PROGRAMS[prog].shadows ? shadowMode : SHADOW_NONE,
-                                    PROGRAMS[prog].dissolves && dissolve > 0);
+        const int variant =
+            Variant(PROGRAMS[prog].shadows ? mode : SHADOW_NONE, PROGRAMS[prog].dissolves && dissolve > 0);
         if (first || m.renderMode != currentMode) {
             currentMode = m.renderMode;
             if (currentMode == RenderMode::Opaque) {
@@ -691,8 +774,10 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
                 glUniform3f(p->Uniform("uCameraPos"), camera.position.x, camera.position.y,
                             camera.position.z);
             }
+            // Only the shadowed variants read the map; the others leave it unbound, so drawing them
+            // never waits for the map's pass to finish.
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+            glBindTexture(GL_TEXTURE_2D, variant / 2 != SHADOW_NONE ? g.shadowTex : 0);
         }
         first = false;
         if (!p->Valid() || !c.mesh->Bind()) continue;
@@ -717,6 +802,79 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         ++_stats.drawCalls;
         _stats.triangles += c.mesh->TriangleCount() * int(end - start);
     }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::DrawBlobShadows(const Mat4& viewProj, const RenderLight& light) {
+    Gpu& g = *_gpu;
+    if (!g.blob.Valid()) return;
+    // Casters that touch from above gather into one figure each: one blob under each.
+    g.blobs.clear();
+    for (int idx : _opaque) {
+        const DrawCommand& c = _commands[size_t(idx)];
+        if (!c.castShadows) continue;
+        const Bounds& b = c.mesh->bounds();
+        const glm::mat3 m(c.model);
+        const Vec3 center = Vec3(c.model * Vec4(b.center, 1));
+        const Vec3 e =
+            glm::abs(m[0]) * b.extents.x + glm::abs(m[1]) * b.extents.y + glm::abs(m[2]) * b.extents.z;
+        Box box{center - e, center + e};
+        for (size_t k = 0; k < g.blobs.size();) {
+            const Box& o = g.blobs[k];
+            if (o.lo.x <= box.hi.x && o.hi.x >= box.lo.x && o.lo.z <= box.hi.z && o.hi.z >= box.lo.z) {
+                box = {glm::min(box.lo, o.lo), glm::max(box.hi, o.hi)};
+                g.blobs[k] = g.blobs.back();
+                g.blobs.pop_back();
+                k = 0; // the grown box may now touch one already passed
+            } else {
+                ++k;
+            }
+        }
+        g.blobs.push_back(box);
+    }
+    // Each blob lies on the highest receiver top under its centre that is not above its feet, and
+    // fades as the figure rises above it; over nothing there is no blob.
+    g.instances.clear();
+    const float strength = Clamp01(light.shadowStrength);
+    for (const Box& f : g.blobs) {
+        const Vec2 at((f.lo.x + f.hi.x) * 0.5f, (f.lo.z + f.hi.z) * 0.5f);
+        const float radius = std::max(f.hi.x - f.lo.x, f.hi.z - f.lo.z) * 0.5f;
+        float ground = -std::numeric_limits<float>::max();
+        for (const Box& r : g.receiverBoxes)
+            if (r.lo.x <= at.x && r.hi.x >= at.x && r.lo.z <= at.y && r.hi.z >= at.y &&
+                r.hi.y <= f.lo.y + 0.05f)
+                ground = std::max(ground, r.hi.y);
+        if (ground == -std::numeric_limits<float>::max()) continue;
+        const float height = f.lo.y - ground;
+        const float darkness = strength * 0.6f * Clamp01(1.0f - height / std::max(4.0f * radius, 0.5f));
+        if (darkness <= 0.01f) continue;
+        const float d = radius * 3.0f; // wider than the figure: the soft rim shows around its feet
+        Mat4 model(0);
+        model[0] = Vec4(d, 0, 0, 0);
+        model[1] = Vec4(0, 0, d, 0); // the quad's y runs along the world's z
+        model[2] = Vec4(0, 1, 0, 0);
+        model[3] = Vec4(at.x, ground + 0.01f, at.y, 1);
+        g.AddInstance(model, false);
+        g.instances[g.instances.size() - 9] = darkness; // the normal-matrix slot carries the darkness
+    }
+    const size_t count = g.instances.size() / Gpu::INSTANCE_FLOATS;
+    static const MeshPtr quad = Primitives::Quad();
+    if (count == 0 || !quad->Bind()) return;
+    g.UploadInstances(Gpu::PASS_BLOBS);
+    glUseProgram(g.blob.Handle());
+    glUniformMatrix4fv(g.blob.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    g.PointInstances(Gpu::PASS_BLOBS, 0);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(quad->indices.size()), GL_UNSIGNED_INT, nullptr,
+                            GLsizei(count));
+    ++_stats.drawCalls;
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -68,6 +68,9 @@ struct DrawCommand {
     const Material* material = nullptr;
     Mat4 model{1};
     bool castShadows = true;
+    // A coarser stand-in with the same shape for the shadow map (the shadow of a sphere needs far
+    // fewer faces than its lit surface); null casts with `mesh`.
+    const Mesh* shadowMesh = nullptr;
     bool outline = false;
     Color outlineColor{1, 0.85f, 0.2f, 1};
     float outlineWidth = 0.04f; // world units
@@ -124,10 +127,14 @@ public:
 
 private:
     struct Gpu;
-    void DrawShadowMap(const RenderCamera& camera, const RenderLight& light, Mat4& shadowMatrix);
+    // Draws the casters whose shadows can reach the view into the shadow map.
+    void DrawShadowMap(const RenderCamera& camera, const RenderLight& light, const Mat4& viewProj,
+                       Mat4& shadowMatrix);
     void DrawMeshes(const std::vector<int>& order, const RenderCamera& camera, const RenderLight* light,
                     const RenderEnvironment& env, const Mat4& viewProj, const Mat4& shadowMatrix,
                     bool shadowsOn);
+    // A soft dark disc on the ground under each group of casters, for presets without a shadow map.
+    void DrawBlobShadows(const Mat4& viewProj, const RenderLight& light);
     void DrawOutlines(const Mat4& viewProj);
     void BeginScaledTarget();
     // Binds the window's framebuffer with the game's area (the App's, letterboxed) as the viewport

@@ -201,6 +201,31 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
+const char* const BLOB_VS = R"(
+layout(location = 0) in vec3 aPos;     // the unit quad, -0.5..0.5 in x and y
+layout(location = 4) in mat4 aModel;   // per instance: lays the quad on the ground
+layout(location = 8) in vec3 aDarkness; // per instance: x = darkness at the centre, 0..1
+uniform mat4 uViewProj;
+out vec2 vAt;
+out float vDarkness;
+void main() {
+    vAt = aPos.xy * 2.0;
+    vDarkness = aDarkness.x;
+    gl_Position = uViewProj * (aModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* const BLOB_FS = R"(
+precision mediump float;
+in vec2 vAt;
+in float vDarkness;
+out vec4 fragColor;
+void main() {
+    float r = length(vAt);
+    fragColor = vec4(0.0, 0.0, 0.0, vDarkness * (1.0 - smoothstep(0.5, 1.0, r)));
+}
+)";
+
 const char* const SKY_VS = R"(
 out float vHeight;
 void main() {

@@ -19,6 +19,9 @@ extern const char* const OUTLINE_FS;
 // 2D quads (screen or world canvases): position, uv, colour per vertex; one texture.
 extern const char* const UI_VS;
 extern const char* const UI_FS;
+// Blob shadows: flat quads (instanced model at locations 4..7, darkness at 8) darkest at the centre.
+extern const char* const BLOB_VS;
+extern const char* const BLOB_FS;
 // Full-screen sky gradient.
 extern const char* const SKY_VS;
 extern const char* const SKY_FS;

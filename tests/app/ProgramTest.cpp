@@ -24,8 +24,9 @@ struct Outcome {
     std::string output; // stdout and stderr
 };
 
-Outcome Program(const std::string& args) {
-    std::string cmd = std::string("ALSOFT_DRIVERS=null MESA_GLES_VERSION_OVERRIDE=3.0 '") + ES_PROGRAM +
+// The program with `args`, in an environment changed by `env` (arguments to env(1)).
+Outcome Program(const std::string& args, const std::string& env = "") {
+    std::string cmd = "env " + env + " ALSOFT_DRIVERS=null MESA_GLES_VERSION_OVERRIDE=3.0 '" + ES_PROGRAM +
                       "' " + args + " 2>&1";
     Outcome r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
@@ -133,6 +134,18 @@ TEST_F(ProgramTest, ADataFolderThatCannotBeMadeFallsBackToMemory) {
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("warning: cannot create the data directory"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("nothing is saved this session"), std::string::npos) << r.output;
+}
+
+// Asking for SDL's offscreen driver is enough for pictures without a display: --stats then gives
+// render figures without a screenshot. Without it and without a display the run is refused.
+TEST_F(ProgramTest, TheOffscreenDriverRendersWithoutADisplayOrAScreenshot) {
+    const std::string run = "--data-dir '" + Data() + "' --fresh --frames 3 --stats";
+    Outcome drawn = Program(run, "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(drawn.code, 0) << drawn.output;
+    EXPECT_NE(drawn.output.find("stats: render ms per frame"), std::string::npos) << drawn.output;
+    Outcome refused = Program(run, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.output.find("no display to open a window on"), std::string::npos) << refused.output;
 }
 
 TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheRun) {

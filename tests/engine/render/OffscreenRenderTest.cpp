@@ -154,6 +154,100 @@ TEST_F(RenderScene, ABoxCastsAShadowOnTheGroundOnlyWhenThePresetAllows) {
     EXPECT_GT(renderer->Stats().drawCalls, 0);
 }
 
+// Casters are drawn into the shadow map only when their shadow can reach the view, and casters
+// of one stand-in mesh go in one draw whatever their materials.
+TEST_F(RenderScene, ShadowMapHoldsOnlyCastersWhoseShadowCanBeSeen) {
+    auto plane = Primitives::Plane();
+    auto sphere = Primitives::Named("Sphere");
+    auto standIn = Primitives::ShadowStandIn("Sphere");
+    auto white = Lit(Color::White()), red = Lit(Color::Red());
+    RenderCamera cam = LookAt({0, 7, -7}, {0, 0, 0});
+    RenderLight light;
+    light.direction = Normalized(Vec3(1, -1, 0)); // a shadow falls about 1.5 units to +x of its caster
+    light.shadowStrength = 1;
+    RenderEnvironment env;
+    env.ambient = Color(0.2f, 0.2f, 0.2f);
+    QualityPreset q = Quality::Preset(QualityLevel::High);
+    q.msaaSamples = 0;
+    renderer->SetQuality(q);
+
+    struct Caster {
+        Vec3 at;
+        const Material* material;
+    };
+    const Caster near1{{0, 1.5f, 0}, white.get()}, near2{{-2, 1.5f, 1}, red.get()};
+    const Caster behind{{0, 1.5f, -16}, white.get()}; // behind the camera, its shadow too
+    struct Case {
+        const char* what;
+        std::vector<Caster> casters;
+        int shadowDraws;
+    };
+    for (const Case& k :
+         {Case{"one in view", {near1}, 1}, Case{"two materials, one mesh", {near1, near2}, 1},
+          Case{"one behind the camera", {behind}, 0}, Case{"in view and behind", {near1, behind}, 1}}) {
+        SCOPED_TRACE(k.what);
+        renderer->BeginFrame(WIDTH, HEIGHT);
+        DrawCommand ground{plane.get(), white.get(), Trs({0, 0, 0}, Q::identity, Vec3(4))};
+        ground.castShadows = false; // as the ground's layer is shadowless in every preset
+        renderer->Submit(ground);
+        for (const Caster& c : k.casters) {
+            DrawCommand d{sphere.get(), c.material, Trs(c.at, Q::identity, Vec3(1.5f))};
+            d.shadowMesh = standIn.get();
+            renderer->Submit(d);
+        }
+        renderer->DrawScene(cam, &light, env);
+        Image img = renderer->ReadPixels();
+        EXPECT_EQ(renderer->Stats().shadowDrawCalls, k.shadowDraws);
+        const int shade = Brightness(img, Vec2(renderer->WorldToScreenPoint(cam, {1.5f, 0, 0})));
+        const int open = Brightness(img, Vec2(renderer->WorldToScreenPoint(cam, {3.5f, 0, -3})));
+        const bool nearCaster = k.shadowDraws > 0;
+        if (nearCaster)
+            EXPECT_LT(shade + 150, open) << "the stand-in still casts the sphere's shadow";
+        else
+            EXPECT_NEAR(shade, open, 30);
+    }
+}
+
+// Without a shadow map, a preset with blob shadows lays a soft dark disc on the ground under a
+// figure standing on it, fading as the figure rises.
+TEST_F(RenderScene, BlobShadowLiesUnderAFigureOnTheGround) {
+    auto plane = Primitives::Plane();
+    auto sphere = Primitives::Named("Sphere");
+    auto white = Lit(Color::White());
+    RenderCamera cam = LookAt({0, 7, -7}, {0, 0, 0});
+    RenderLight light;
+    light.shadowStrength = 1;
+    RenderEnvironment env;
+    struct Case {
+        const char* what;
+        bool blobs;
+        float height; // of the figure's feet above the ground
+        bool darker;
+    };
+    for (const Case& k :
+         {Case{"standing", true, 0.0f, true}, Case{"no blobs in the preset", false, 0.0f, false},
+          Case{"far above the ground", true, 8.0f, false}}) {
+        SCOPED_TRACE(k.what);
+        QualityPreset q = Quality::Preset(QualityLevel::Low);
+        q.resolutionScale = 1;
+        q.blobShadows = k.blobs;
+        renderer->SetQuality(q);
+        renderer->BeginFrame(WIDTH, HEIGHT);
+        DrawCommand ground{plane.get(), white.get(), Trs({0, 0, 0})};
+        ground.castShadows = false;
+        renderer->Submit(ground);
+        renderer->Submit({sphere.get(), white.get(), Trs({0, 0.75f + k.height, 0}, Q::identity, Vec3(1.5f))});
+        renderer->DrawScene(cam, &light, env);
+        Image img = renderer->ReadPixels();
+        const int under = Brightness(img, Vec2(renderer->WorldToScreenPoint(cam, {0.9f, 0, -0.2f})));
+        const int open = Brightness(img, Vec2(renderer->WorldToScreenPoint(cam, {3.5f, 0, -2.5f})));
+        if (k.darker)
+            EXPECT_LT(under + 60, open);
+        else
+            EXPECT_NEAR(under, open, 20);
+    }
+}
+
 TEST_F(RenderScene, ShadowEdgesAreFilteredNotBlocky) {
     auto box = Primitives::Box();
     auto plane = Primitives::Plane();

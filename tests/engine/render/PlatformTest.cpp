@@ -159,19 +159,24 @@ TEST(Quality, PresetsAreOrderedAndOverridesAreClamped) {
     EXPECT_FALSE(Quality::OverridePreset(QualityLevel::Medium, "{", "settings.json"));
 
     // Shadow taps and shadowless layers; values of the wrong kind are reported and leave the preset.
-    EXPECT_TRUE(Quality::OverridePreset(QualityLevel::Medium,
-                                        R"({"softShadows": true, "shadowlessLayers": ["Decors", "Water"]})",
-                                        "settings.json"));
+    EXPECT_TRUE(Quality::OverridePreset(
+        QualityLevel::Medium,
+        R"({"softShadows": true, "blobShadows": true, "shadowlessLayers": ["Decors", "Water"]})",
+        "settings.json"));
     EXPECT_TRUE(m.softShadows);
+    EXPECT_TRUE(m.blobShadows);
     EXPECT_EQ(m.shadowlessLayers, (std::vector<std::string>{"Decors", "Water"}));
     Log::ClearLines();
     EXPECT_TRUE(Quality::OverridePreset(
-        QualityLevel::Medium, R"({"softShadows": 1, "shadowlessLayers": ["Decors", 3]})", "settings.json"));
+        QualityLevel::Medium,
+        R"({"softShadows": 1, "blobShadows": "yes", "shadowlessLayers": ["Decors", 3]})", "settings.json"));
     EXPECT_TRUE(m.softShadows);
+    EXPECT_TRUE(m.blobShadows);
     EXPECT_EQ(m.shadowlessLayers, (std::vector<std::string>{"Decors", "Water"}));
-    EXPECT_EQ(Log::Count("settings.json"), 2);
+    EXPECT_EQ(Log::Count("settings.json"), 3);
     Quality::OverridePreset(QualityLevel::Medium,
                             std::string("{\"softShadows\": ") + (saved.softShadows ? "true" : "false") +
+                                ", \"blobShadows\": " + (saved.blobShadows ? "true" : "false") +
                                 ", \"shadowlessLayers\": []}",
                             "restore");
     Quality::OverridePreset(QualityLevel::Medium,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -106,6 +107,21 @@ TEST(Primitives, OpenShapesFaceTheWayTheContentExpects) {
 TEST(Primitives, NamedGivesSharedMeshesAndNullForUnknown) {
     EXPECT_EQ(Primitives::Named("Sphere"), Primitives::Named("Sphere"));
     EXPECT_EQ(Primitives::Named("Teapot"), nullptr);
+}
+
+// The shadow map draws a coarse stand-in of the same size for the round primitives.
+TEST(Primitives, ShadowStandInsAreCoarserWithTheSameExtent) {
+    for (const char* name : {"Sphere", "Capsule", "Cylinder", "Cone", "RoundedBox"}) {
+        SCOPED_TRACE(name);
+        MeshPtr full = Primitives::Named(name), coarse = Primitives::ShadowStandIn(name);
+        ASSERT_NE(coarse, nullptr);
+        EXPECT_EQ(coarse, Primitives::ShadowStandIn(name)) << "shared, so casters group by it";
+        EXPECT_LT(coarse->TriangleCount() * 2, full->TriangleCount());
+        Vec3 diff = glm::abs(coarse->bounds().size() - full->bounds().size());
+        EXPECT_LT(std::max({diff.x, diff.y, diff.z}), 0.05f) << "within 5% of the unit shapes";
+    }
+    for (const char* name : {"Box", "Plane", "Quad", "Teapot"})
+        EXPECT_EQ(Primitives::ShadowStandIn(name), nullptr) << name;
 }
 
 } // namespace
