@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,35 @@ struct App::Sdl {
     SDL_GLContext context = nullptr;
     bool videoInit = false;
     bool ownsVideo = false;
+    // One fence per frame handed to the driver, oldest first: see LimitFramesInFlight.
+    std::array<GLsync, App::MAX_FRAMES_IN_FLIGHT> inFlight{};
+    size_t nextFence = 0;
+
+    // A driver whose swap does not wait for the picture (an offscreen surface, a software
+    // rasteriser's worker threads) lets the game queue frame after frame ahead of the drawing: the
+    // queued scenes pile up in memory and the frame times leave the drawing out. Before handing over
+    // one more frame, wait until the frame MAX_FRAMES_IN_FLIGHT before it is drawn.
+    void LimitFramesInFlight() {
+#ifndef __EMSCRIPTEN__
+        GLsync& slot = inFlight[nextFence];
+        if (slot) {
+            constexpr GLuint64 ONE_SECOND_NS = 1'000'000'000;
+            gl::glClientWaitSync(slot, GL_SYNC_FLUSH_COMMANDS_BIT, ONE_SECOND_NS);
+            gl::glDeleteSync(slot);
+        }
+        slot = gl::glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        nextFence = (nextFence + 1) % inFlight.size();
+#endif
+    }
+
+    // Before the context goes: fences belong to it.
+    void DropFences() {
+        for (GLsync& f : inFlight) {
+            if (f) gl::glDeleteSync(f);
+            f = nullptr;
+        }
+        nextFence = 0;
+    }
 };
 
 namespace {
@@ -161,7 +191,10 @@ bool App::OpenVideo(AppMode mode) {
 
 void App::CloseVideo() {
     if (!_sdl->ownsVideo) return; // a headless App never touched SDL video or GL
-    if (_sdl->context) gl::Unload();
+    if (_sdl->context) {
+        _sdl->DropFences();
+        gl::Unload();
+    }
     _keyboard.startTextInput = nullptr;
     _keyboard.stopTextInput = nullptr;
     if (_sdl->context) SDL_GL_DeleteContext(_sdl->context);
@@ -334,6 +367,7 @@ void App::PollEvents() {
 
 void App::SwapBuffers() {
     if (_sdl->window) SDL_GL_SwapWindow(_sdl->window);
+    if (_sdl->context) _sdl->LimitFramesInFlight();
     if (_sdl->context && !(_area == PixelRect{0, 0, _drawableWidth, _drawableHeight})) {
         // Letterboxed: the bars of the next frame are black; the renderer draws inside the area.
         gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -50,6 +50,9 @@ struct PixelRect {
 // One App at a time may have video (Window or Offscreen); headless Apps may be made freely.
 class App {
 public:
+    // Frames the driver may hold before SwapBuffers waits for the oldest to be drawn.
+    static constexpr size_t MAX_FRAMES_IN_FLIGHT = 2;
+
     explicit App(const AppSettings& settings = {});
     ~App();
     App(const App&) = delete;

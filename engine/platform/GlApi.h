@@ -87,7 +87,10 @@
     X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample)                             \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)                                           \
     X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                                                           \
-    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)
+    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                                                   \
+    X(PFNGLFENCESYNCPROC, glFenceSync)                                                                       \
+    X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                                                             \
+    X(PFNGLDELETESYNCPROC, glDeleteSync)
 
 namespace es::gl {
 
