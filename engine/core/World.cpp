@@ -1,5 +1,7 @@
 #include "engine/core/World.h"
 
+#include "engine/core/BlockPool.h"
+
 #include "engine/core/Check.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -38,6 +40,10 @@ World::World() {
     Time::unscaledTime = 0;
     Time::fixedTime = 0;
     Time::frameCount = 0;
+    // Room for the routines and timers a level keeps going at once, so that starting one in play
+    // allocates nothing (a list only grows past it).
+    _routines.reserve(ROUTINE_ROOM);
+    _timers.reserve(TIMER_ROOM);
 }
 
 World::~World() {
@@ -274,6 +280,7 @@ void World::RunList(int l, const char* call) {
 void World::Step(float unscaledDelta) {
     World* prev = gCurrent;
     gCurrent = this;
+    const uint64_t changesAtStart = _sceneChanges;
     Time::frameCount += 1;
     Time::unscaledDeltaTime = unscaledDelta;
     Time::unscaledTime += unscaledDelta;
@@ -314,6 +321,9 @@ void World::Step(float unscaledDelta) {
     ResumeRoutines(WaitKind::EndOfFrame);
     ProcessDestroys(false);
     CompactRoutines();
+    // A frame that built or spawned tops the block pool up, so that the frames of play after it
+    // find their blocks there.
+    if (_sceneChanges != changesAtStart) BlockPool::KeepRoom();
     gCurrent = prev ? prev : this;
 }
 
