@@ -14,11 +14,22 @@
 
 namespace Orvel {
 
-void CloneCharacter::Reflect(es::Reflector<CloneCharacter>&) {}
+void CloneCharacter::Reflect(es::Reflector<CloneCharacter>& r) {
+    // The clone plays the character's clips; their shot and switch belong to the character, whose
+    // power sources shoot from the clones too.
+    r.Message("KeyShootProjectile", &CloneCharacter::IgnoreEvent);
+    r.Message("SwitchElement", &CloneCharacter::IgnoreEvent);
+}
 
 void CloneCharacter::Awake() {
     OvBehaviour::Awake();
     anim = GetComponent<es::Animator>();
+    // Each renderer takes its own material now, as the clone is made: a colour change in play
+    // then allocates nothing.
+    es::Scratch<es::MeshRenderer*> renderers;
+    GetComponentsInChildren(*renderers);
+    for (auto* r : renderers)
+        r->material();
 }
 
 void CloneCharacter::Follow() {
