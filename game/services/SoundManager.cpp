@@ -17,6 +17,19 @@ void SoundManager::Reflect(es::Reflector<SoundManager>&) {}
 void SoundManager::Awake() {
     AResourcesManager::Awake();
     _library = LoadDictionary<SoundEffectClip>(PATH);
+    size_t longest = 0;
+    for (const auto& [song, clip] : _library) {
+        _channels.try_emplace(ChannelKey(song, ""));
+        longest = std::max(longest, song.size());
+    }
+    _channelKey.reserve(longest + 32);
+}
+
+const std::string& SoundManager::ChannelKeyOf(const std::string& song, const std::string& key) {
+    _channelKey.assign(song);
+    _channelKey += '\x1f';
+    _channelKey += key;
+    return _channelKey;
 }
 
 void SoundManager::Start() {
@@ -56,11 +69,12 @@ void SoundManager::Play(const std::string& song, float volume, float pitch, bool
         es::Log::Error("[SOUNDMANAGER] EFFECT NOT FOUND " + song);
         return;
     }
-    std::string channelKey = ChannelKey(song, key);
+    const std::string& channelKey = ChannelKeyOf(song, key);
     auto it = _channels.find(channelKey);
     if (it != _channels.end() && es::Time::time - it->second.lastTime < delta) return;
     Channel& channel = it != _channels.end() ? it->second : _channels[channelKey];
     channel.lastTime = es::Time::time;
+    channel.used = true;
 
     es::AudioEngine* audio = es::AudioEngine::Current();
     if (!audio) return;
@@ -76,8 +90,8 @@ void SoundManager::Play(const std::string& song, float volume, float pitch, bool
 }
 
 void SoundManager::PauseEffect(const std::string& song) {
-    auto it = _channels.find(ChannelKey(song, ""));
-    if (it == _channels.end()) return;
+    auto it = _channels.find(ChannelKeyOf(song, ""));
+    if (it == _channels.end() || !it->second.used) return;
     if (!it->second.looping) {
         es::Log::Error("[SOUNDMANAGER] EFFECT NOT FOUND OR NOT LOOPING " + song);
         return;

@@ -12,6 +12,7 @@
 #include "game/frame/AResourcesManager.h"
 #include "game/services/SoundEffectClip.h"
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,18 +57,24 @@ public:
 
 private:
     struct Channel {
-        double lastTime = 0; // game time of the last accepted request
+        // Game time of the last accepted request; none yet lets the first one through.
+        double lastTime = -std::numeric_limits<double>::infinity();
         es::VoiceId loopVoice;
         bool looping = false;
+        bool used = false; // a request came through it
     };
     void Play(const std::string& song, float volume, float pitch, bool loop, const std::string& key,
               float delta);
     static std::string ChannelKey(const std::string& song, const std::string& key) {
         return song + '\x1f' + key;
     }
+    // ChannelKey formed in a kept buffer, for the look-ups of every request.
+    const std::string& ChannelKeyOf(const std::string& song, const std::string& key);
 
     std::map<std::string, std::shared_ptr<SoundEffectClip>> _library;
+    // Every song's channel of key "" exists from the start: a first request allocates nothing.
     std::unordered_map<std::string, Channel> _channels;
+    std::string _channelKey;
 };
 
 } // namespace Orvel::Ambit
