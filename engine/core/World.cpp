@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include "engine/core/BlockPool.h"
+#include "engine/core/Scratch.h"
 
 #include "engine/core/Check.h"
 #include "engine/core/Guard.h"
@@ -44,6 +45,8 @@ World::World() {
     // allocates nothing (a list only grows past it).
     _routines.reserve(ROUTINE_ROOM);
     _timers.reserve(TIMER_ROOM);
+    _destroys.reserve(TIMER_ROOM);
+    Scratch<Ref<Object>>::Reserve(TIMER_ROOM);
 }
 
 World::~World() {
@@ -552,10 +555,10 @@ void World::Destroy(Object* target, float delay) {
 
 void World::ProcessDestroys(bool all) {
     for (int round = 0; round < 64 && !_destroys.empty(); ++round) {
-        std::vector<Ref<Object>> due;
+        Scratch<Ref<Object>> due;
         for (auto& d : _destroys)
-            if (all || d.due <= Time::time + 1e-9) due.push_back(d.target);
-        if (due.empty()) break;
+            if (all || d.due <= Time::time + 1e-9) due->push_back(d.target);
+        if (due->empty()) break;
         std::erase_if(_destroys, [&](const PendingDestroy& d) { return all || d.due <= Time::time + 1e-9; });
         for (auto& r : due)
             if (Object* o = r.Get()) DestroyNow(o);

@@ -15,10 +15,11 @@
 namespace Orvel {
 
 void CloneCharacter::Reflect(es::Reflector<CloneCharacter>& r) {
-    // The clone plays the character's clips; their shot and switch belong to the character, whose
-    // power sources shoot from the clones too.
+    // The clone plays the character's clips; their shot, switch and steps belong to the character,
+    // whose power sources shoot from the clones too.
     r.Message("KeyShootProjectile", &CloneCharacter::IgnoreEvent);
     r.Message("SwitchElement", &CloneCharacter::IgnoreEvent);
+    r.Message("Footstep", &CloneCharacter::IgnoreEvent); // one figure's steps are heard
 }
 
 void CloneCharacter::Awake() {
