@@ -22,8 +22,10 @@ std::atomic<uint64_t> gCount{0};
 std::atomic<bool> gTraceOn{false};
 std::atomic<int> gTraceNext{0};
 es::AllocationCounter::Trace gTraces[es::AllocationCounter::TRACE_CAPACITY];
+#if ES_COUNT_ALLOCATIONS
 // backtrace() may itself allocate (the unwinder's first use): such nested calls are not traced.
 __attribute__((tls_model("initial-exec"))) thread_local bool tInTrace = false;
+#endif
 
 void Traced() {
 #if ES_COUNT_ALLOCATIONS
