@@ -19,6 +19,7 @@ void UiRenderer::Register(Canvas* canvas) {
     // Room for the sorted lists now, as the canvas comes: sorting them in a frame allocates nothing.
     _orders.reserve(_all.Items().size());
     _sorted.reserve(_all.Items().size());
+    _previous.reserve(_all.Items().size()); // the two swap
 }
 
 void UiRenderer::Unregister(Canvas* canvas) {
