@@ -3,6 +3,9 @@
 #include "engine/core/AllocationCounter.h"
 
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <execinfo.h>
+#endif
 
 #include <algorithm>
 
@@ -30,12 +33,18 @@ FrameStats::FrameStats(bool rendering) : _rendering(rendering) {
     es::AllocationCounter::Enable(true);
 }
 
+void FrameStats::TraceAllocations() {
+    _tracing = true;
+    es::AllocationCounter::EnableTrace(true);
+}
+
 void FrameStats::BeginFrame(const WorldCounts& counts) {
     if (_cpuSecondsAtFirstFrame < 0) _cpuSecondsAtFirstFrame = CpuSeconds();
     _atStart = counts;
     _renderMs = 0;
     _asideMs = 0;
     _frameStart = Clock::now();
+    if (_tracing) es::AllocationCounter::TraceClear();
     _allocationsAtStart = es::AllocationCounter::Count();
 }
 
@@ -63,9 +72,19 @@ void FrameStats::EndFrame(const WorldCounts& counts, int drawCalls) {
     _simulationMs.push_back(float(frameMs - _renderMs));
     _renderMsPerFrame.push_back(float(_renderMs));
     _drawCalls.push_back(drawCalls);
-    if (counts.sceneChanges == _atStart.sceneChanges) _steadyAllocations.push_back(uint32_t(allocations));
     _uiLayouts.push_back(uint32_t(counts.uiLayouts - _atStart.uiLayouts));
     _uiObjects.push_back(uint32_t(counts.uiObjects - _atStart.uiObjects));
+    if (counts.sceneChanges != _atStart.sceneChanges) return;
+    _steadyAllocations.push_back(uint32_t(allocations));
+    if (!_tracing || allocations == 0) return;
+    // The frame's own stacks come first; the counter goes on keeping those of the recording here.
+    int kept = int(std::min<uint64_t>(uint64_t(es::AllocationCounter::TraceSize()), allocations));
+    for (int i = 0; i < kept; ++i) {
+        const es::AllocationCounter::Trace& t = es::AllocationCounter::TraceAt(i);
+        auto [at, added] = _traces.try_emplace(std::vector<void*>(t.frames, t.frames + t.depth));
+        if (added) at->second.firstFrame = _frameMs.size() - 1;
+        ++at->second.allocations;
+    }
 }
 
 void FrameStats::Print(std::FILE* out) const {
@@ -106,6 +125,25 @@ void FrameStats::Print(std::FILE* out) const {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::fprintf(out, "stats: peak RSS %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
+    std::fflush(out);
+}
+
+void FrameStats::PrintTraces(std::FILE* out) const {
+    std::vector<const std::pair<const std::vector<void*>, Traced>*> order;
+    for (const auto& entry : _traces)
+        order.push_back(&entry);
+    std::stable_sort(order.begin(), order.end(),
+                     [](auto* a, auto* b) { return a->second.allocations > b->second.allocations; });
+    std::fprintf(out, "alloc-trace: %zu call stacks allocated in steady frames\n", order.size());
+    for (const auto* entry : order) {
+        std::fprintf(out, "alloc-trace: %llu allocations, first in frame %zu:\n",
+                     static_cast<unsigned long long>(entry->second.allocations), entry->second.firstFrame);
+        std::fflush(out);
+#if defined(__GLIBC__)
+        backtrace_symbols_fd(const_cast<void* const*>(entry->first.data()), int(entry->first.size()),
+                             fileno(out));
+#endif
+    }
     std::fflush(out);
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace app {
@@ -25,6 +26,8 @@ class FrameStats {
 public:
     // `rendering`: the run draws pictures, so render times and draw calls are printed.
     explicit FrameStats(bool rendering);
+    // Keep the call stacks of allocations made in steady frames; PrintTraces shows them.
+    void TraceAllocations();
 
     // Brackets one frame of the loop.
     void BeginFrame(const WorldCounts& counts);
@@ -36,6 +39,9 @@ public:
     void EndFrame(const WorldCounts& counts, int drawCalls);
 
     void Print(std::FILE* out) const;
+    // Each distinct call stack seen allocating in a steady frame, most frequent first, as the C
+    // library writes stacks (module(+offset) for addr2line -Cfpi -e module offset).
+    void PrintTraces(std::FILE* out) const;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -51,6 +57,12 @@ private:
     std::vector<int> _drawCalls;
     std::vector<uint32_t> _steadyAllocations;
     std::vector<uint32_t> _uiLayouts, _uiObjects;
+    struct Traced {
+        uint64_t allocations = 0;
+        size_t firstFrame = 0;
+    };
+    bool _tracing = false;
+    std::map<std::vector<void*>, Traced> _traces;
 };
 
 } // namespace app

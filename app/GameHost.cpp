@@ -93,6 +93,7 @@ void GameHost::Run(std::function<void(int)> onExit) {
                     [this, onExit = std::move(onExit)] {
                         if (!_captured && !_options.screenshot.empty()) Capture(); // the run ended early
                         if (_stats) _stats->Print(stdout);
+                        if (_stats && _options.allocTrace) _stats->PrintTraces(stderr);
                         if (_bot) _bot->PrintSummary();
                         if (_options.hash) {
                             std::printf(
@@ -257,6 +258,7 @@ bool GameHost::SetUp(int& exitCode) {
     }
     if (_options.stats) {
         _stats = std::make_unique<FrameStats>(!_renderer->IsNull());
+        if (_options.allocTrace) _stats->TraceAllocations();
         // Brackets the whole render stage; the buffer swap is added in the loop.
         _world->AddStage(
             es::Stage::Render, [this] { _stats->BeginRender(); }, INT_MIN);

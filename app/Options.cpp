@@ -95,9 +95,12 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                  "Report no network (else: online headless, the system's in a window)");
     cli.add_flag("--fixed-delta", o.fixedDelta,
                  "Advance the game 1/60 s each frame, however long the frame took (as headless runs do)");
-    cli.add_flag(
+    CLI::Option* stats = cli.add_flag(
         "--stats", o.stats,
         "Print frame statistics at exit: times, draw calls, allocations per steady frame, peak memory");
+    cli.add_flag("--alloc-trace", o.allocTrace,
+                 "With --stats: print to stderr the call stacks of the allocations made in steady frames")
+        ->needs(stats);
     cli.add_option(
            "--quality", o.quality,
            "Quality preset: low, medium or high (default: the game picks one from the device's memory)")

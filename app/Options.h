@@ -24,6 +24,7 @@ struct Options {
     bool offline = false;          // report no network (headless runs otherwise report one)
     bool fixedDelta = false;       // each frame advances the game 1/60 s, however long it took
     bool stats = false;            // print frame statistics when the run ends
+    bool allocTrace = false;       // with stats: where steady frames' allocations come from
     std::string quality;           // "low", "medium" or "high"; empty: the game picks one from the device
     bool debug = false;            // the debug displays (frame rates, the quality button)
     // Feature switches of the game overridden for this run, by name, in the order given.

@@ -53,6 +53,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace autoplay {
 namespace {
@@ -72,10 +73,48 @@ constexpr int PURCHASE_WAIT = 40;     // frames after a purchase's tap (with no 
 constexpr float SOURCE_REACH = 2.0f;  // walk this close to a power source to take it
 constexpr float ARRIVED = 0.3f;       // world units from a mark: there
 
+// Room the bot's lists get when it is made (see Bot::ReserveRoom).
+constexpr size_t LINE_ROOM = 128;     // characters of a report line
+constexpr size_t LINES_PER_LEVEL = 4; // its result, the finale's, two purchases
+constexpr int MAX_LEVEL_ROOM = 1024;  // levels reserved for at most
+constexpr size_t LIST_ROOM = 64;      // enemies of a step, stored powers, buttons, walls
+
+// An element button the bot may press: the level that unlocks it and its place in the row.
+struct ElementChoice {
+    int unlockLevel;
+    int index;
+};
+
 bool Usable(es::ui::Button* b) {
     return b && b->gameObject()->activeInHierarchy() && b->interactable;
 }
 } // namespace
+
+void Bot::ReserveRoom() {
+    const size_t levels = size_t(std::clamp(_settings.levels, 1, MAX_LEVEL_ROOM));
+    _lines.reserve(levels);
+    _finaleLines.reserve(levels);
+    _purchases.reserve(2 * levels);
+    _spareLines.resize(LINES_PER_LEVEL * levels);
+    for (std::string& s : _spareLines)
+        s.reserve(LINE_ROOM);
+    _ammoSeen.reserve(LIST_ROOM);
+    _ammoNow.reserve(LIST_ROOM);
+    es::Scratch<ElementChoice>::Reserve(LIST_ROOM);
+    es::Scratch<Orvel::Enemy*>::Reserve(LIST_ROOM);
+    es::Scratch<Orvel::SkillUpgrade*>::Reserve(LIST_ROOM);
+    es::Scratch<Orvel::Wall_End*>::Reserve(LIST_ROOM);
+}
+
+std::string Bot::KeptLine(const char* text) {
+    std::string s;
+    if (!_spareLines.empty()) {
+        s = std::move(_spareLines.back());
+        _spareLines.pop_back();
+    }
+    s.assign(text);
+    return s;
+}
 
 bool Bot::Tap(es::Input& input, es::ui::Button* button) {
     if (_cooldown > 0 || !Usable(button)) return false;
@@ -143,14 +182,15 @@ void Bot::EndLevel(bool won) {
     if (_finaleSpots >= 0) {
         int broken = 0;
         if (Orvel::Map* map = OvBehaviour::GAME->map().Get()) {
-            std::vector<Orvel::Wall_End*> walls;
-            map->GetComponentsInChildren(walls, true);
+            es::Scratch<Orvel::Wall_End*> walls;
+            map->GetComponentsInChildren(*walls, true);
             for (Orvel::Wall_End* w : walls)
                 broken += w->Broken() ? 1 : 0;
         }
-        _finaleLines.push_back("finale: " + std::to_string(_finaleSpots) + " spots, " +
-                               std::to_string(broken) + " walls");
-        std::printf("%s\n", _finaleLines.back().c_str());
+        char finale[64];
+        std::snprintf(finale, sizeof finale, "finale: %d spots, %d walls", _finaleSpots, broken);
+        _finaleLines.push_back(KeptLine(finale));
+        std::printf("%s\n", finale);
     }
     char line[96];
     if (won)
@@ -160,18 +200,23 @@ void Bot::EndLevel(bool won) {
     if (!won && _trace)
         std::printf("bot: lost after %.1f s, state %d\n", es::Time::time - _levelStart,
                     static_cast<int>(OvBehaviour::GAME->state()));
-    std::string text = line;
-    std::string shots;
-    for (size_t i = 0; i < _shots.size(); ++i) {
+    // The line with the shots by element, "level 3: won in 20.1 s (fire 12, water 3)", formed in
+    // place: the frame the level ends in allocates nothing for it.
+    char text[256];
+    size_t at = size_t(std::snprintf(text, sizeof text, "%s", line));
+    for (size_t i = 0, listed = 0; i < _shots.size() && at < sizeof text; ++i) {
         if (_shots[i] == 0) continue;
-        std::string name = Orvel::ELEMENTS[i].name;
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        shots += (shots.empty() ? "" : ", ") + name + " " + std::to_string(_shots[i]);
+        char name[32];
+        size_t n = 0;
+        for (const char* c = Orvel::ELEMENTS[i].name; *c && n + 1 < sizeof name; ++c)
+            name[n++] = char(std::tolower(static_cast<unsigned char>(*c)));
+        name[n] = '\0';
+        at += size_t(
+            std::snprintf(text + at, sizeof text - at, "%s%s %d", listed++ ? ", " : " (", name, _shots[i]));
     }
-    if (!shots.empty()) text += " (" + shots + ")";
-    _lines.push_back(text);
-    std::printf("%s\n", text.c_str());
+    if (at > std::strlen(line) && at + 1 < sizeof text) std::snprintf(text + at, sizeof text - at, ")");
+    _lines.push_back(KeptLine(text));
+    std::printf("%s\n", text);
     std::fflush(stdout);
     if (won) {
         _record.Won(_level, es::Time::time - _levelStart);
@@ -424,11 +469,7 @@ bool Bot::PressElement(es::Input& input) {
     Orvel::MenuGame* menu = game->menuGame.Get();
     if (!map || !menu || !menu->ButtonPower) return false;
     es::GameObject* row = menu->ButtonPower.Get();
-    struct Choice {
-        int unlockLevel;
-        int index;
-    };
-    es::Scratch<Choice> choices;
+    es::Scratch<ElementChoice> choices;
     for (int i = 0; i < row->ChildCount() && i < static_cast<int>(menu->allDataButPower.size()); ++i) {
         Orvel::PowerType type = menu->allDataButPower[i].powerType;
         bool offered = false;
@@ -440,22 +481,23 @@ bool Bot::PressElement(es::Input& input) {
     }
     if (choices->empty()) return false;
     // Newest first; among equals the row's order, which keeps the rule the same from run to run.
-    std::sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
+    std::sort(choices.begin(), choices.end(), [](const ElementChoice& a, const ElementChoice& b) {
         return a.unlockLevel != b.unlockLevel ? a.unlockLevel > b.unlockLevel : a.index < b.index;
     });
     // Rock is for boulders: taken whatever the turn when one on the step can be thrown, and left out of
     // the turn otherwise while another element is offered (its rolling stones are the slowest).
-    auto isRock = [&](const Choice& c) {
+    auto isRock = [&](const ElementChoice& c) {
         return menu->allDataButPower[c.index].powerType == Orvel::PowerType::Rock;
     };
     Orvel::APlayer* player = OvBehaviour::PLAYER.Get();
     Orvel::PlayerCharacter* pc = player ? player->character.Get() : nullptr;
     const bool boulders = pc && _rock.WantsRock(*pc, *map, CurrentIsland());
-    if (!boulders && std::any_of(choices.begin(), choices.end(), [&](const Choice& c) { return !isRock(c); }))
+    if (!boulders &&
+        std::any_of(choices.begin(), choices.end(), [&](const ElementChoice& c) { return !isRock(c); }))
         choices->erase(std::remove_if(choices.begin(), choices.end(), isRock), choices.end());
-    Choice pick = (*choices)[static_cast<size_t>(_elementTurn) % choices->size()];
+    ElementChoice pick = (*choices)[static_cast<size_t>(_elementTurn) % choices->size()];
     if (boulders)
-        for (const Choice& c : *choices)
+        for (const ElementChoice& c : *choices)
             if (isRock(c)) pick = c;
     auto* bt = row->Child(pick.index)->GetComponent<Orvel::BtPower>();
     Release(input);
@@ -519,9 +561,9 @@ float Bot::StandOff() const {
 
 namespace autoplay {
 
-void Bot::Purchase(const std::string& line) {
-    _purchases.push_back(line);
-    std::printf("%s\n", line.c_str());
+void Bot::Purchase(const char* line) {
+    _purchases.push_back(KeptLine(line));
+    std::printf("%s\n", line);
     std::fflush(stdout);
 }
 
@@ -532,11 +574,15 @@ bool Bot::Shop(es::Input& input) {
         if (_waiting == Waiting::Skill) {
             const char* name = Orvel::PowerTypeName(_skillToRaise);
             int now = OvBehaviour::DATAMANAGER->GetSkillLevel(name);
-            if (now > _skillBefore) Purchase(std::string("skill ") + name + " -> " + std::to_string(now));
+            char line[64];
+            std::snprintf(line, sizeof line, "skill %s -> %d", name, now);
+            if (now > _skillBefore) Purchase(line);
             _skillToRaise = Orvel::PowerType::None; // one video per win, watched or not
         } else {
             auto* module = Orvel::SingletonHandler::Get<Orvel::BonusModule>();
-            if (module && module->IsBonusActive(_bonusKey)) Purchase("bonus " + _bonusKey);
+            char line[96];
+            std::snprintf(line, sizeof line, "bonus %s", _bonusKey.c_str());
+            if (module && module->IsBonusActive(_bonusKey)) Purchase(line);
             _bonusDone = true;
         }
         _waiting = Waiting::None;
@@ -564,8 +610,8 @@ bool Bot::ShopSkill(es::Input& input) {
         Tap(input, home->bUpgradeMenu.Get());
         return true;
     }
-    std::vector<Orvel::SkillUpgrade*> rows;
-    screen->GetComponentsInChildren(rows, false);
+    es::Scratch<Orvel::SkillUpgrade*> rows;
+    screen->GetComponentsInChildren(*rows, false);
     for (Orvel::SkillUpgrade* row : rows) {
         if (row->powerType != _skillToRaise) continue;
         for (auto& level : row->btUpgrades())

@@ -52,7 +52,9 @@ class Bot {
 public:
     // ES_BOT_TRACE=1 in the environment prints what the bot sees once a second.
     explicit Bot(const BotSettings& settings)
-        : _settings(settings), _record(settings.levels), _trace(std::getenv("ES_BOT_TRACE") != nullptr) {}
+        : _settings(settings), _record(settings.levels), _trace(std::getenv("ES_BOT_TRACE") != nullptr) {
+        ReserveRoom();
+    }
 
     // Looks at the game and queues this frame's touches. Call before each world step.
     void Feed(es::World& world);
@@ -95,7 +97,12 @@ private:
     bool Shop(es::Input& input);
     bool ShopSkill(es::Input& input);
     bool ShopBonus(es::Input& input);
-    void Purchase(const std::string& line);
+    void Purchase(const char* line);
+    // The run's report lines and working lists get their room when the bot is made, so that
+    // playing and reporting allocate nothing in the frames of the game.
+    void ReserveRoom();
+    // `text` in a string taken from the kept ones.
+    std::string KeptLine(const char* text);
     // Unarmed with every element: walks to the nearest power source the level shows.
     bool SeekSource(es::Input& input);
     // Presses the next element button by the rule above; false when none is offered and unlocked.
@@ -146,6 +153,7 @@ private:
     int _skillBefore = 0; // the element's level before its video
     std::string _bonusKey;
     std::vector<std::string> _purchases;
+    std::vector<std::string> _spareLines; // empty, with room for a line each
     Orvel::Game::States _menuPressState = Orvel::Game::States::None;
     double _menuPressAt = 0; // real seconds of the last screen-button press, 0 when none is pending
 };

@@ -5,6 +5,7 @@
 // reads off one line.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@ namespace autoplay {
 class RunRecord {
 public:
     static constexpr int GIVE_UP_LOSSES = 3;
-    static constexpr int GROUP = 5; // levels per group in the summary
+    static constexpr int GROUP = 5;       // levels per group in the summary
+    static constexpr int MAX_ROOM = 1024; // wins reserved at most
 
-    explicit RunRecord(int wins) : _wanted(wins) {}
+    // Room for the wins is taken now: recording one during play allocates nothing.
+    explicit RunRecord(int wins) : _wanted(wins) { _times.reserve(size_t(std::clamp(wins, 0, MAX_ROOM))); }
 
     void Won(int level, double seconds);
     void Lost(int level);

@@ -443,9 +443,13 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
     auto crosses = [&](float at) { return (at > from || (inclusive && at >= from)) && at <= to; };
     auto send = [&](const std::string& name) {
         if (!gameObject()->SendMessageUpwards(name)) {
-            std::string problem = "event:" + name;
-            if (std::find(_warned.begin(), _warned.end(), problem) == _warned.end()) {
-                _warned.push_back(problem);
+            // Looked for without forming the text: an unhandled event fires on every loop.
+            constexpr std::string_view TAG = "event:";
+            auto same = [&](const std::string& w) {
+                return w.size() == TAG.size() + name.size() && w.starts_with(TAG) && w.ends_with(name);
+            };
+            if (std::none_of(_warned.begin(), _warned.end(), same)) {
+                _warned.push_back(std::string(TAG) + name);
                 Log::Warning("Animator on " + gameObject()->Path() + ": nothing handles the event \"" + name +
                              "\" of " + clip.resourcePath);
             }

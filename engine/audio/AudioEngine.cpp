@@ -101,6 +101,7 @@ AudioEngine::AudioEngine(const AudioSettings& settings) {
     ES_ASSERT(g_current == nullptr, "an AudioEngine was created while another is open; the program has one");
     ES_ASSERT(settings.voices >= 1 && settings.voices <= MAX_VOICES, "AudioSettings::voices must be 1..256");
     int voices = settings.voices;
+    _record.reserve(MAX_RECORD);
     if (!settings.headless) {
         auto d = std::make_unique<Device>();
         d->device = alcOpenDevice(nullptr);
@@ -204,7 +205,7 @@ VoiceId AudioEngine::Play(const std::shared_ptr<const AudioClip>& clip, float ga
     ES_ASSERT(ValidPitch(pitch), "AudioEngine::Play needs a pitch above 0");
 
     if (_record.size() >= MAX_RECORD) _record.erase(_record.begin(), _record.begin() + MAX_RECORD / 2);
-    _record.push_back({clip->Name(), gain, pitch, loop, _frame, _time, true});
+    _record.push_back({clip, clip->Name(), gain, pitch, loop, _frame, _time, true});
 
     const int slot = ChooseSlot();
     if (slot < 0) {

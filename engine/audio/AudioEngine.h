@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace es {
@@ -35,7 +36,8 @@ struct VoiceId {
 
 // One play request as the game made it.
 struct PlayRecord {
-    std::string clip; // clip name
+    std::shared_ptr<const AudioClip> source; // keeps the name below alive
+    std::string_view clip;                   // clip name
     float gain = 1;
     float pitch = 1;
     bool loop = false;
@@ -92,6 +94,7 @@ public:
     double Time() const { return _time; }
 
     // Every play request in order, the newest MAX_RECORD at most (the oldest half is dropped when full).
+    // Its room is taken when the engine opens, so recording never allocates.
     const std::vector<PlayRecord>& Record() const { return _record; }
     void ClearRecord() { _record.clear(); }
     static constexpr size_t MAX_RECORD = 10000;

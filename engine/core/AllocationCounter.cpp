@@ -10,6 +10,7 @@
 // forwards to its own implementation. Sanitizers and other C libraries get no hook.
 #if defined(__GLIBC__) && !defined(ES_SANITIZE_BUILD)
 #define ES_COUNT_ALLOCATIONS 1
+#include <execinfo.h>
 #else
 #define ES_COUNT_ALLOCATIONS 0
 #endif
@@ -18,8 +19,29 @@ namespace {
 std::atomic<bool> gOn{false};
 std::atomic<uint64_t> gCount{0};
 
+std::atomic<bool> gTraceOn{false};
+std::atomic<int> gTraceNext{0};
+es::AllocationCounter::Trace gTraces[es::AllocationCounter::TRACE_CAPACITY];
+#if ES_COUNT_ALLOCATIONS
+// backtrace() may itself allocate (the unwinder's first use): such nested calls are not traced.
+__attribute__((tls_model("initial-exec"))) thread_local bool tInTrace = false;
+#endif
+
+void Traced() {
+#if ES_COUNT_ALLOCATIONS
+    if (tInTrace) return;
+    int slot = gTraceNext.fetch_add(1, std::memory_order_relaxed);
+    if (slot >= es::AllocationCounter::TRACE_CAPACITY) return;
+    tInTrace = true;
+    gTraces[slot].depth = backtrace(gTraces[slot].frames, es::AllocationCounter::TRACE_DEPTH);
+    tInTrace = false;
+#endif
+}
+
 inline void Counted() {
-    if (gOn.load(std::memory_order_relaxed)) gCount.fetch_add(1, std::memory_order_relaxed);
+    if (!gOn.load(std::memory_order_relaxed)) return;
+    gCount.fetch_add(1, std::memory_order_relaxed);
+    if (gTraceOn.load(std::memory_order_relaxed)) Traced();
 }
 } // namespace
 
@@ -35,6 +57,28 @@ bool Enabled() {
 }
 uint64_t Count() {
     return gCount.load(std::memory_order_relaxed);
+}
+void EnableTrace(bool on) {
+#if ES_COUNT_ALLOCATIONS
+    if (on) {
+        // The unwinder is loaded on first use: do it now, outside any traced allocation.
+        void* warm[2];
+        tInTrace = true;
+        backtrace(warm, 2);
+        tInTrace = false;
+    }
+#endif
+    gTraceOn.store(on && ES_COUNT_ALLOCATIONS, std::memory_order_relaxed);
+}
+void TraceClear() {
+    gTraceNext.store(0, std::memory_order_relaxed);
+}
+int TraceSize() {
+    int n = gTraceNext.load(std::memory_order_relaxed);
+    return n < TRACE_CAPACITY ? n : TRACE_CAPACITY;
+}
+const Trace& TraceAt(int index) {
+    return gTraces[index];
 }
 } // namespace es::AllocationCounter
 

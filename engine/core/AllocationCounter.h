@@ -22,4 +22,19 @@ bool Enabled();
 // Allocations counted since the program started (only while enabled).
 uint64_t Count();
 
+// Tracing, to find where allocations come from: while on, the call stacks of the counted
+// allocations since the last TraceClear() are kept, up to TRACE_CAPACITY of them (later ones are
+// counted but not kept). Keeping a stack allocates nothing.
+inline constexpr int TRACE_CAPACITY = 64;
+inline constexpr int TRACE_DEPTH = 24;
+struct Trace {
+    void* frames[TRACE_DEPTH];
+    int depth;
+};
+void EnableTrace(bool on);
+void TraceClear();
+// The stacks kept since TraceClear(), at most TRACE_CAPACITY.
+int TraceSize();
+const Trace& TraceAt(int index);
+
 } // namespace es::AllocationCounter

@@ -33,18 +33,9 @@ struct Chunk {
 struct Pool {
     std::mutex mutex;
     std::array<FreeBlock*, CLASSES> free{};
+    std::array<size_t, CLASSES> freeCount{}; // blocks on each free list
     std::vector<Chunk> chunks; // sorted by address, never released
 };
-
-// Made on first use and never destroyed: blocks may be freed while the program exits.
-Pool& ThePool() {
-    static Pool* pool = [] {
-        auto* p = new Pool();
-        p->chunks.reserve(256);
-        return p;
-    }();
-    return *pool;
-}
 
 int ClassOf(size_t bytes) {
     int shift = MIN_SHIFT;
@@ -53,9 +44,13 @@ int ClassOf(size_t bytes) {
     return shift - MIN_SHIFT;
 }
 
+size_t ChunkBytes(int cls) {
+    return std::max(CHUNK_BYTES, (size_t(1) << (cls + MIN_SHIFT)) * MIN_BLOCKS_PER_CHUNK);
+}
+
 bool Refill(Pool& pool, int cls) {
     size_t blockBytes = size_t(1) << (cls + MIN_SHIFT);
-    size_t bytes = std::max(CHUNK_BYTES, blockBytes * MIN_BLOCKS_PER_CHUNK);
+    size_t bytes = ChunkBytes(cls);
     char* begin = static_cast<char*>(std::aligned_alloc(HEADER, bytes));
     if (!begin) return false;
     Chunk chunk{begin, begin + bytes};
@@ -66,8 +61,25 @@ bool Refill(Pool& pool, int cls) {
         auto* block = reinterpret_cast<FreeBlock*>(p);
         block->next = pool.free[cls];
         pool.free[cls] = block;
+        ++pool.freeCount[cls];
     }
     return true;
+}
+
+// Made on first use and never destroyed: blocks may be freed while the program exits.
+// The pool starts with one chunk of every class (about a megabyte), so that the first blocks of a
+// size made in play, when a level's physics first needs them, cost no allocation.
+Pool& ThePool() {
+    static Pool* pool = [] {
+        auto* p = new Pool();
+        p->chunks.reserve(256);
+#ifndef ES_SANITIZE_BUILD
+        for (int cls = 0; cls < CLASSES; ++cls)
+            Refill(*p, cls);
+#endif
+        return p;
+    }();
+    return *pool;
 }
 
 char* Tag(char* base, int cls) {
@@ -94,6 +106,7 @@ void* Allocate(size_t bytes) {
     if (!pool.free[cls] && !Refill(pool, cls)) throw std::bad_alloc();
     FreeBlock* block = pool.free[cls];
     pool.free[cls] = block->next;
+    --pool.freeCount[cls];
     return Tag(reinterpret_cast<char*>(block), cls);
 }
 
@@ -110,6 +123,18 @@ void Free(void* p) {
     auto* block = reinterpret_cast<FreeBlock*>(base);
     block->next = pool.free[cls];
     pool.free[cls] = block;
+    ++pool.freeCount[cls];
+}
+
+void KeepRoom() {
+#ifndef ES_SANITIZE_BUILD
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    for (int cls = 0; cls < CLASSES; ++cls) {
+        const size_t chunkBlocks = ChunkBytes(cls) >> (cls + MIN_SHIFT);
+        if (pool.freeCount[cls] < chunkBlocks) Refill(pool, cls);
+    }
+#endif
 }
 
 bool Owns(const void* p) {

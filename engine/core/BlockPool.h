@@ -21,6 +21,9 @@ void* Allocate(size_t bytes);
 void Free(void* block);
 // True when `block` lies in one of the pool's chunks (a block of Allocate up to MAX_BYTES).
 bool Owns(const void* block);
+// Gives every size class at least a chunk's worth of free blocks. The world calls it at the end of
+// each frame that built or spawned something, so that play after it takes no new chunk.
+void KeepRoom();
 
 } // namespace es::BlockPool
 

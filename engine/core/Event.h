@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/BlockPool.h"
+#include "engine/core/Callback.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Object.h"
 
@@ -22,7 +23,13 @@ using ListenerId = uint64_t;
 
 template <class... Args> class Event {
 public:
-    using Fn = std::function<void(Args...)>;
+    // Holds closures of a few handles and pointers without allocating (see Callback).
+    using Fn = Callback<void(Args...)>;
+    // Listeners an event has room for from the start: most have one or two, and one added during
+    // play then allocates nothing. The room is taken when the event is made, with its owner.
+    static constexpr size_t ROOM = 2;
+
+    Event() { _listeners.reserve(ROOM); }
 
     ListenerId AddListener(Fn fn) { return Add(std::move(fn), nullptr); }
     // The listener lives only as long as `owner`.

@@ -95,8 +95,11 @@ struct ObjectTree {
 
 // ---- templates ----------------------------------------------------------------------------------
 
-// `c` as a T, or null: a dynamic_cast the first time a component type is asked about T, a look at
-// the type's remembered answers after that.
+// `c` as a T, or null. When both types are registered up to Component, the registered ancestry
+// answers (it is the C++ one: registration checks each base, and the tests check that no
+// registered base is skipped);
+// otherwise a dynamic_cast the first time a component type is asked about T, a look at the type's
+// remembered answers after that.
 template <class T> T* ComponentAs(Component* c) {
     if constexpr (std::is_same_v<T, Component>) {
         return c;
@@ -106,6 +109,8 @@ template <class T> T* ComponentAs(Component* c) {
         const TypeInfo* type = c->TypeOrNull();
         if (!type) return dynamic_cast<T*>(c);
         const TypeInfo* asked = &TypeOf<T>();
+        if (bool is; asked->registered && type->RegisteredAncestry(*asked, is))
+            return is ? static_cast<T*>(c) : nullptr;
         for (const auto& [kind, is] : type->kinds)
             if (kind == asked) return is ? static_cast<T*>(c) : nullptr;
         T* t = dynamic_cast<T*>(c);

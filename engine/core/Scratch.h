@@ -1,7 +1,8 @@
 // Scratch<T>: a working list for one call, borrowed from a spare vector kept per thread and per
 // element type and handed back when it goes out of scope. A list rebuilt on every use (the renderers
 // of a figure, the systems of a particle tree) thereby allocates only when it outgrows the largest
-// it has been. A Scratch made while another of its type is alive gets a vector of its own.
+// it has been (or than Reserve made it). A Scratch made while another of its type is alive gets a
+// vector of its own.
 //
 //   es::Scratch<MeshRenderer*> renderers;
 //   GetComponentsInChildren(renderers);   // passes as std::vector<MeshRenderer*>&
@@ -22,6 +23,12 @@ public:
     }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
+
+    // Gives the kept vector room for `n` elements now (as a user is made), so that the lists of its
+    // first uses in play allocate nothing.
+    static void Reserve(size_t n) {
+        if (Spare().capacity() < n) Spare().reserve(n);
+    }
 
     operator std::vector<T>&() { return _v; }
     std::vector<T>& operator*() { return _v; }

@@ -1,5 +1,6 @@
 #include "engine/core/TypeInfo.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 
 #include <map>
@@ -48,6 +49,21 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     return false;
 }
 
+bool TypeInfo::RegisteredAncestry(const TypeInfo& other, bool& is) const {
+    static const TypeInfo* const root = &TypeOf<Component>();
+    for (const TypeInfo* t = this; t; t = t->base) {
+        if (!t->registered) return false;
+        if (t == &other) {
+            is = true;
+            return true;
+        }
+        // A chain that stops short of Component skips bases that reflect nothing: unknown.
+        if (!t->base && t != root) return false;
+    }
+    is = false;
+    return true;
+}
+
 namespace TypeRegistry {
 namespace {
 std::map<std::string, TypeInfo*, std::less<>>& Names() {
@@ -64,6 +80,7 @@ void Register(TypeInfo& info, std::string_view name, const TypeInfo* base) {
     }
     info.name = std::string(name);
     if (base && base != &info) info.base = base;
+    info.registered = true;
 }
 
 const TypeInfo* Find(std::string_view name) {

@@ -82,10 +82,12 @@ struct TypeInfo {
     uint32_t hooks = 0;
     Component* (*create)() = nullptr;             // null for abstract or non-component types
     void* (*fromComponent)(Component*) = nullptr; // component -> object of this type
+    bool (*holds)(const Component*) = nullptr;    // whether the component is of this type (C++'s answer)
     void* (*createStruct)() = nullptr;            // plain structs: new, and destroyStruct
     void (*destroyStruct)(void*) = nullptr;
     void (*reflect)(TypeInfo&) = nullptr;
     bool isComponent = false;
+    bool registered = false; // given its content name and reflected base by TypeRegistry::Register
 
     // Fields and messages declared by this type itself (reflected on first use).
     const std::vector<FieldInfo>& OwnFields() const;
@@ -95,10 +97,14 @@ struct TypeInfo {
     const FieldInfo* FindField(std::string_view fieldName, const TypeInfo** owner = nullptr) const;
     const MessageInfo* FindMessage(std::string_view messageName, const TypeInfo** owner = nullptr) const;
     bool IsA(const TypeInfo& other) const;
+    // IsA from the registered bases alone: false when the chain from this type does not reach
+    // Component through registered types only (the answer is then unknown); else true with `is` set.
+    bool RegisteredAncestry(const TypeInfo& other, bool& is) const;
 
-    // For component lookups by type: whether a component of this type is also of the type asked
-    // for, per asked type. Filled on first ask with the answer of a dynamic_cast; the ancestry of a
-    // C++ type never changes, so later asks compare type ids only (see GameObject::GetComponent).
+    // For component lookups by a type that is not registered: whether a component of this type is
+    // also of the type asked for, per asked type. Filled on first ask with the answer of a dynamic_cast; the
+    // ancestry of a C++ type never changes, so later asks compare type ids only (see
+    // GameObject::GetComponent).
     mutable std::vector<std::pair<const TypeInfo*, bool>> kinds;
 
     // Filled by Reflector.
@@ -209,6 +215,7 @@ template <class T> TypeInfo MakeTypeInfo() {
     if constexpr (std::is_base_of_v<Component, T>) {
         t.isComponent = true;
         t.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
+        t.holds = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             t.create = []() -> Component* { return new T(); };
     } else if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {

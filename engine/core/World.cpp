@@ -1,5 +1,8 @@
 #include "engine/core/World.h"
 
+#include "engine/core/BlockPool.h"
+#include "engine/core/Scratch.h"
+
 #include "engine/core/Check.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -38,6 +41,12 @@ World::World() {
     Time::unscaledTime = 0;
     Time::fixedTime = 0;
     Time::frameCount = 0;
+    // Room for the routines and timers a level keeps going at once, so that starting one in play
+    // allocates nothing (a list only grows past it).
+    _routines.reserve(ROUTINE_ROOM);
+    _timers.reserve(TIMER_ROOM);
+    _destroys.reserve(TIMER_ROOM);
+    Scratch<Ref<Object>>::Reserve(TIMER_ROOM);
 }
 
 World::~World() {
@@ -274,6 +283,7 @@ void World::RunList(int l, const char* call) {
 void World::Step(float unscaledDelta) {
     World* prev = gCurrent;
     gCurrent = this;
+    const uint64_t changesAtStart = _sceneChanges;
     Time::frameCount += 1;
     Time::unscaledDeltaTime = unscaledDelta;
     Time::unscaledTime += unscaledDelta;
@@ -314,6 +324,9 @@ void World::Step(float unscaledDelta) {
     ResumeRoutines(WaitKind::EndOfFrame);
     ProcessDestroys(false);
     CompactRoutines();
+    // A frame that built or spawned tops the block pool up, so that the frames of play after it
+    // find their blocks there.
+    if (_sceneChanges != changesAtStart) BlockPool::KeepRoom();
     gCurrent = prev ? prev : this;
 }
 
@@ -542,10 +555,10 @@ void World::Destroy(Object* target, float delay) {
 
 void World::ProcessDestroys(bool all) {
     for (int round = 0; round < 64 && !_destroys.empty(); ++round) {
-        std::vector<Ref<Object>> due;
+        Scratch<Ref<Object>> due;
         for (auto& d : _destroys)
-            if (all || d.due <= Time::time + 1e-9) due.push_back(d.target);
-        if (due.empty()) break;
+            if (all || d.due <= Time::time + 1e-9) due->push_back(d.target);
+        if (due->empty()) break;
         std::erase_if(_destroys, [&](const PendingDestroy& d) { return all || d.due <= Time::time + 1e-9; });
         for (auto& r : due)
             if (Object* o = r.Get()) DestroyNow(o);

@@ -153,6 +153,7 @@ private:
     std::vector<Behaviour*> _lists[3];
     bool _listDirty[3] = {false, false, false};
     std::vector<Ref<Behaviour>> _pendingStart;
+    static constexpr size_t ROUTINE_ROOM = 256, TIMER_ROOM = 64;
     std::vector<RoutineEntry> _routines;
     uint64_t _nextRoutine = 1;
     std::vector<TimerEntry> _timers;

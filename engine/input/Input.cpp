@@ -9,6 +9,11 @@
 namespace es {
 
 Input::Input(World& world) {
+    // Room for a frame's events and for every finger a screen tracks: input in play allocates nothing.
+    _queue.reserve(EVENT_ROOM);
+    _applying.reserve(EVENT_ROOM);
+    _fingers.reserve(FINGER_ROOM);
+    _touches.reserve(FINGER_ROOM);
     world.AddStage(
         Stage::Input, [this] { ProcessFrame(); }, STAGE_ORDER);
 }

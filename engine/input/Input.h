@@ -109,6 +109,7 @@ private:
     void UpdateMouseFrom(const Finger& f, bool down, bool up);
     static std::string KeyName(std::string_view platformName);
 
+    static constexpr size_t EVENT_ROOM = 64, FINGER_ROOM = 10;
     std::vector<RawInputEvent> _queue;
     std::vector<RawInputEvent> _applying;
     std::vector<Finger> _fingers;

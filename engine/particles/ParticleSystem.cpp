@@ -78,8 +78,12 @@ void SampleShape(const ShapeModule& s, Vec3& pos, Vec3& dir) {
 // Runs `f` on each system of `root`'s tree, root included; true when the root was among them. The
 // list goes into a buffer kept between calls, so playing or stopping a tree allocates nothing (a
 // call made from inside `f` gets a buffer of its own).
+std::vector<ParticleSystem*>& TreeSpare() {
+    static thread_local std::vector<ParticleSystem*> spare; // one for every use below
+    return spare;
+}
 template <class F> bool EachInTree(const ParticleSystem& root, F&& f) {
-    static thread_local std::vector<ParticleSystem*> spare;
+    std::vector<ParticleSystem*>& spare = TreeSpare();
     std::vector<ParticleSystem*> all = std::move(spare);
     all.clear();
     root.GetComponentsInChildren(all);
@@ -211,10 +215,13 @@ void ParticleSystem::WriteBillboards(Vec3 cameraRight, Vec3 cameraUp,
 
 void ParticleSystem::Awake() {
     Validate();
-    // Room for the particles up front (the usual systems hold a few dozen), so that emitting in
-    // play does not grow the list frame after frame.
-    constexpr int RESERVED = 256;
-    _particles.reserve(size_t(std::min(maxParticles, RESERVED)));
+    // Room for the particles, and for the collision step's lists, up front (see PARTICLE_ROOM).
+    const size_t room = std::min(size_t(maxParticles), PARTICLE_ROOM);
+    _particles.reserve(room);
+    if (collision.enabled) _oldWorld.reserve(room);
+    if (collision.enabled && collision.sendCollisionMessages) _hits.reserve(room);
+    // The kept list of a tree's systems, sized for this tree as it is made.
+    EachInTree(*this, [](ParticleSystem*) {});
 }
 
 void ParticleSystem::OnEnable() {

@@ -113,6 +113,9 @@ public:
     MinMaxCurve gravityModifier{0}; // multiple of the project's gravity
     ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
     int maxParticles = 1000;      // >= 1; emission stops while this many are alive
+    // Particles (and collision hits) a system has room for from its Awake (the usual systems hold a
+    // few dozen), so that emitting in play does not grow its lists frame after frame.
+    static constexpr size_t PARTICLE_ROOM = 256;
     bool playOnAwake = true;      // Play when the object becomes active
     bool useUnscaledTime = false; // simulate with Time::unscaledDeltaTime
 

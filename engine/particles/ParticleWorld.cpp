@@ -12,6 +12,8 @@
 namespace es {
 
 ParticleWorld::ParticleWorld(World& world) : _world(world) {
+    _notices.reserve(NOTICE_ROOM);
+    _receivers.reserve(NOTICE_ROOM);
     _stage = _world.AddStage(Stage::Particles, [this] { Step(); });
     // After the RenderSystem gathers its draws (the start of the stage), before it draws (the end).
     _drawStage = _world.AddStage(

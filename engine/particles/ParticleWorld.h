@@ -41,8 +41,9 @@ private:
         Ref<GameObject> system;
         Ref<GameObject> hit;
     };
-    std::vector<Notice> _notices;           // scratch
-    std::vector<Ref<Behaviour>> _receivers; // scratch
+    static constexpr size_t NOTICE_ROOM = 64; // reserved: a frame's notices allocate nothing
+    std::vector<Notice> _notices;             // scratch
+    std::vector<Ref<Behaviour>> _receivers;   // scratch
 };
 
 } // namespace es

@@ -24,6 +24,9 @@ int OverlapSphereNonAlloc(Vec3 centre, float radius, Collider** results, int cap
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, LayerMask mask = LayerMask::Everything(),
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+void OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out,
+                   LayerMask mask = LayerMask::Everything(),
+                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
              float maxDistance = std::numeric_limits<float>::infinity(),
              LayerMask mask = DefaultRaycastLayers,

@@ -136,11 +136,17 @@ int PhysicsWorld::OverlapSphereNonAlloc(Vec3 centre, float radius, Collider** re
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask,
                                                    QueryTriggerInteraction triggers) {
-    int n = _impl->Overlap(centre, radius, mask, triggers);
-    std::vector<Collider*> out(n);
-    for (int i = 0; i < n; ++i)
-        out[i] = _impl->candidates[i].node->owner;
+    std::vector<Collider*> out;
+    OverlapSphere(centre, radius, out, mask, triggers);
     return out;
+}
+
+void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out, LayerMask mask,
+                                 QueryTriggerInteraction triggers) {
+    int n = _impl->Overlap(centre, radius, mask, triggers);
+    out.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        out[size_t(i)] = _impl->candidates[size_t(i)].node->owner;
 }
 
 namespace {
@@ -201,6 +207,10 @@ int OverlapSphereNonAlloc(Vec3 centre, float radius, Collider** results, int cap
 std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, LayerMask mask,
                                      QueryTriggerInteraction triggers) {
     return Current().OverlapSphere(centre, radius, mask, triggers);
+}
+void OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out, LayerMask mask,
+                   QueryTriggerInteraction triggers) {
+    Current().OverlapSphere(centre, radius, out, mask, triggers);
 }
 bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
              QueryTriggerInteraction triggers) {

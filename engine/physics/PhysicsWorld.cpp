@@ -480,6 +480,9 @@ void PhysicsWorld::Impl::Attach(ColliderNode& n, BodyNode* body) {
         auto it = std::lower_bound(body->attached.begin(), body->attached.end(), &n,
                                    [](ColliderNode* a, ColliderNode* b) { return a->serial < b->serial; });
         body->attached.insert(it, &n);
+        // The lists a rebuild of the body's shape sorts its colliders into get their room now.
+        body->children.reserve(body->attached.size());
+        body->triggers.reserve(body->attached.size());
         RemoveRigid(*body);
         body->compoundDirty = true;
     }

@@ -40,6 +40,10 @@ public:
     std::vector<Collider*>
     OverlapSphere(Vec3 centre, float radius, LayerMask mask = LayerMask::Everything(),
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same, nearest first, into `out` (emptied first): a kept list allocates only to grow.
+    void OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out,
+                       LayerMask mask = LayerMask::Everything(),
+                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Nearest hit along the ray; an infinite distance is clamped to MAX_RAY_DISTANCE.
     bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
                  float maxDistance = std::numeric_limits<float>::infinity(),

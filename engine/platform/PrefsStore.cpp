@@ -14,16 +14,11 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <system_error>
 
 namespace es {
 namespace {
-// Prefs::Generation(): every write of any store and every Prefs::Use moves it.
-uint64_t g_generation = 1;
-void BumpGeneration() {
-    ++g_generation;
-}
-
 constexpr const char* MEMORY = ":memory:";
 // How long a write waits for another process holding the file (a second copy of the game) before
 // it gives up and logs, in milliseconds.
@@ -65,7 +60,7 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
 // statements are finalized before the database closes.
 struct Connection {
     DbPtr db;
-    StmtPtr get, has, set, del, clear, all;
+    StmtPtr set, del, clear, all;
 };
 
 enum class Outcome {
@@ -158,8 +153,6 @@ Attempt Connect(const std::string& path) {
     Attempt a;
     Connection& c = a.conn;
     const std::pair<StmtPtr*, const char*> statements[] = {
-        {&c.get, "SELECT value FROM prefs WHERE key = ?1"},
-        {&c.has, "SELECT 1 FROM prefs WHERE key = ?1"},
         {&c.set, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
                  "excluded.value"},
         {&c.del, "DELETE FROM prefs WHERE key = ?1"},
@@ -226,12 +219,21 @@ struct PrefsStore::Impl {
         double d = 0;
         std::string s;
     };
-    // Reads the stored value of `key`; false when the key is absent or the read failed.
-    bool Lookup(std::string_view key, Value& out) const;
+    // Every stored value by key, read when the store opens and kept equal to the file by each
+    // write that the file took: reads never touch the file, so they allocate nothing.
+    std::map<std::string, Value, std::less<>> values;
+
+    // The stored value of `key`, or null when the key is absent.
+    const Value* Lookup(std::string_view key) const;
+    // Reads every value of the file into `values`.
+    void LoadValues();
+    // `key` now holds `v` in the file too.
+    void Remember(std::string_view key, Value v);
     // Runs the statement `which` of the connection with the values `bind` sets. A file found damaged
     // only now (it passed the check at open) is rebuilt and the write made again, so no value is lost.
+    // True when the file took the write.
     template <class Bind>
-    void Write(StmtPtr Connection::*which, std::string_view what, std::string_view key, const Bind& bind);
+    bool Write(StmtPtr Connection::*which, std::string_view what, std::string_view key, const Bind& bind);
     // Moves a damaged file aside and starts a fresh store holding every value that could still be
     // read from it; in memory when no file can be made. False when not even that worked.
     bool Rebuild(const std::string& reason);
@@ -254,29 +256,37 @@ void PrefsStore::Impl::LogFailure(std::string_view what, const std::string_view*
     Log::Error(text);
 }
 
-bool PrefsStore::Impl::Lookup(std::string_view key, Value& out) const {
-    if (!conn.db) return false;
-    sqlite3_stmt* s = conn.get.get();
+const PrefsStore::Impl::Value* PrefsStore::Impl::Lookup(std::string_view key) const {
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : &it->second;
+}
+
+void PrefsStore::Impl::LoadValues() {
+    values.clear();
+    if (!conn.db) return;
+    sqlite3_stmt* s = conn.all.get();
     StmtUse use{s};
-    BindText(s, 1, key);
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE) return false;
-    if (rc != SQLITE_ROW) {
-        LogFailure("reading", &key);
-        return false;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        Value v;
+        v.type = sqlite3_column_type(s, 1);
+        if (v.type == SQLITE_INTEGER) v.i = sqlite3_column_int64(s, 1);
+        if (v.type == SQLITE_FLOAT) v.d = sqlite3_column_double(s, 1);
+        if (v.type == SQLITE_TEXT) v.s = ColumnText(s, 1);
+        values.insert_or_assign(ColumnText(s, 0), std::move(v));
     }
-    out.type = sqlite3_column_type(s, 0);
-    if (out.type == SQLITE_INTEGER) out.i = sqlite3_column_int64(s, 0);
-    if (out.type == SQLITE_FLOAT) out.d = sqlite3_column_double(s, 0);
-    if (out.type == SQLITE_TEXT) {
-        const unsigned char* text = sqlite3_column_text(s, 0);
-        out.s.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s, 0));
-    }
-    return true;
+    if (rc != SQLITE_DONE) LogFailure("reading", nullptr);
+}
+
+void PrefsStore::Impl::Remember(std::string_view key, Value v) {
+    if (auto it = values.find(key); it != values.end())
+        it->second = std::move(v);
+    else
+        values.emplace(std::string(key), std::move(v));
 }
 
 template <class Bind>
-void PrefsStore::Impl::Write(StmtPtr Connection::*which, std::string_view what, std::string_view key,
+bool PrefsStore::Impl::Write(StmtPtr Connection::*which, std::string_view what, std::string_view key,
                              const Bind& bind) {
     for (int attempt = 0; attempt < 2 && conn.db; ++attempt) {
         int rc;
@@ -288,13 +298,14 @@ void PrefsStore::Impl::Write(StmtPtr Connection::*which, std::string_view what, 
         }
         if (rc == SQLITE_DONE) {
             Persist();
-            return;
+            return true;
         }
         LogFailure(what, &key);
         if (attempt > 0 || path == MEMORY || Classify(rc) != Outcome::BadFile ||
             !Rebuild(sqlite3_errmsg(conn.db.get())))
-            return;
+            return false;
     }
+    return false;
 }
 
 bool PrefsStore::Impl::Rebuild(const std::string& reason) {
@@ -345,6 +356,7 @@ bool PrefsStore::Impl::Rebuild(const std::string& reason) {
             sqlite3_bind_null(s, 2);
         if (sqlite3_step(s) != SQLITE_DONE) LogFailure("restoring", nullptr);
     }
+    LoadValues(); // what the fresh store holds, which may be less than was read before
     return true;
 }
 
@@ -381,6 +393,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
     // Only running out of memory gets here; the store then keeps nothing and reads defaults.
     if (a.outcome != Outcome::Ok) Log::Error("PrefsStore: an in-memory store failed: " + a.reason);
     impl->conn = std::move(a.conn);
+    impl->LoadValues();
     return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
 }
 
@@ -444,76 +457,70 @@ bool PrefsStore::SetAside(const std::string& path, const std::string& backup, st
 }
 
 bool PrefsStore::HasKey(std::string_view key) const {
-    if (!_impl->conn.db) return false;
-    sqlite3_stmt* s = _impl->conn.has.get();
-    StmtUse use{s};
-    BindText(s, 1, key);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) _impl->LogFailure("looking up", &key);
-    return rc == SQLITE_ROW;
+    return _impl->Lookup(key) != nullptr;
 }
 
 int PrefsStore::GetInt(std::string_view key, int def) const {
-    Impl::Value v;
-    if (!_impl->Lookup(key, v) || v.type != SQLITE_INTEGER) return def;
+    const Impl::Value* v = _impl->Lookup(key);
+    if (!v || v->type != SQLITE_INTEGER) return def;
     // Only a file edited by hand can hold a wider number; it is not an int we saved.
-    if (v.i < std::numeric_limits<int>::min() || v.i > std::numeric_limits<int>::max()) return def;
-    return static_cast<int>(v.i);
+    if (v->i < std::numeric_limits<int>::min() || v->i > std::numeric_limits<int>::max()) return def;
+    return static_cast<int>(v->i);
 }
 
 float PrefsStore::GetFloat(std::string_view key, float def) const {
-    Impl::Value v;
-    if (!_impl->Lookup(key, v)) return def;
-    if (v.type == SQLITE_INTEGER) return static_cast<float>(v.i);
-    if (v.type != SQLITE_FLOAT) return def;
+    const Impl::Value* v = _impl->Lookup(key);
+    if (!v) return def;
+    if (v->type == SQLITE_INTEGER) return static_cast<float>(v->i);
+    if (v->type != SQLITE_FLOAT) return def;
     // A finite real beyond float's range was not saved by SetFloat (and can't convert).
-    if (std::isfinite(v.d) && std::fabs(v.d) > std::numeric_limits<float>::max()) return def;
-    return static_cast<float>(v.d);
+    if (std::isfinite(v->d) && std::fabs(v->d) > std::numeric_limits<float>::max()) return def;
+    return static_cast<float>(v->d);
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view def) const {
-    Impl::Value v;
-    if (!_impl->Lookup(key, v) || v.type != SQLITE_TEXT) return std::string(def);
-    return std::move(v.s);
+    const Impl::Value* v = _impl->Lookup(key);
+    if (!v || v->type != SQLITE_TEXT) return std::string(def);
+    return v->s;
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
-    BumpGeneration();
     if (!_impl->conn.db) return;
-    _impl->Write(&Connection::set, "saving", key, [&](sqlite3_stmt* s) {
-        BindText(s, 1, key);
-        sqlite3_bind_int64(s, 2, value);
-    });
+    if (_impl->Write(&Connection::set, "saving", key, [&](sqlite3_stmt* s) {
+            BindText(s, 1, key);
+            sqlite3_bind_int64(s, 2, value);
+        }))
+        _impl->Remember(key, {.type = SQLITE_INTEGER, .i = value});
 }
 
 void PrefsStore::SetFloat(std::string_view key, float value) {
     ES_ASSERT(!std::isnan(value),
               "PrefsStore::SetFloat was given NaN for key '" + std::string(key) + "'; a NaN can't be saved");
-    BumpGeneration();
     if (!_impl->conn.db) return;
-    _impl->Write(&Connection::set, "saving", key, [&](sqlite3_stmt* s) {
-        BindText(s, 1, key);
-        sqlite3_bind_double(s, 2, value);
-    });
+    if (_impl->Write(&Connection::set, "saving", key, [&](sqlite3_stmt* s) {
+            BindText(s, 1, key);
+            sqlite3_bind_double(s, 2, value);
+        }))
+        // As the file holds it: a float widened to a real.
+        _impl->Remember(key, {.type = SQLITE_FLOAT, .d = double(value)});
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
-    BumpGeneration();
     if (!_impl->conn.db) return;
-    _impl->Write(&Connection::set, "saving", key, [&](sqlite3_stmt* s) {
-        BindText(s, 1, key);
-        BindText(s, 2, value);
-    });
+    if (_impl->Write(&Connection::set, "saving", key, [&](sqlite3_stmt* s) {
+            BindText(s, 1, key);
+            BindText(s, 2, value);
+        }))
+        _impl->Remember(key, {.type = SQLITE_TEXT, .s = std::string(value)});
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
-    BumpGeneration();
     if (!_impl->conn.db) return;
-    _impl->Write(&Connection::del, "deleting", key, [&](sqlite3_stmt* s) { BindText(s, 1, key); });
+    if (_impl->Write(&Connection::del, "deleting", key, [&](sqlite3_stmt* s) { BindText(s, 1, key); }))
+        if (auto it = _impl->values.find(key); it != _impl->values.end()) _impl->values.erase(it);
 }
 
 void PrefsStore::DeleteAll() {
-    BumpGeneration();
     if (!_impl->conn.db) return;
     sqlite3_stmt* s = _impl->conn.clear.get();
     StmtUse use{s};
@@ -521,6 +528,7 @@ void PrefsStore::DeleteAll() {
         _impl->LogFailure("deleting every key", nullptr);
         return;
     }
+    _impl->values.clear();
     _impl->Persist();
 }
 
@@ -577,10 +585,6 @@ PrefsStore* g_store = nullptr;
 }
 void Use(PrefsStore* store) {
     g_store = store;
-    BumpGeneration();
-}
-uint64_t Generation() {
-    return g_generation;
 }
 PrefsStore& Get() {
     ES_ASSERT(g_store, "Prefs::Get was called before the app set a store with Prefs::Use");

@@ -5,6 +5,10 @@
 // store, and a folder that can't hold a file gives an in-memory store for the session; both are
 // logged. The game reaches the store through Prefs::Get(), set once by the app (or a test).
 //
+// The store keeps every value in memory as well, read when it opens and updated by each write the
+// file takes, so reads are cheap enough for every frame and allocate nothing (but GetString's
+// copy). Writes that another program makes to the file meanwhile are seen after the next Open.
+//
 // Use from one thread (the main loop).
 #pragma once
 
@@ -83,9 +87,6 @@ void Use(PrefsStore* store);
 // The store set by Use(); calling it before a store is set is an error.
 PrefsStore& Get();
 bool Ready();
-// Moves whenever any store is written (set, delete) or another store is put in use: a value read
-// from the store may be kept until it moves.
-uint64_t Generation();
 } // namespace Prefs
 
 } // namespace es

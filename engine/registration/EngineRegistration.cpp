@@ -1,5 +1,8 @@
 #include "engine/registration/EngineRegistration.h"
 
+#include "engine/core/Behaviour.h"
+#include "engine/core/TypeInfo.h"
+
 #include "engine/anim/AnimRegistration.h"
 #include "engine/camrig/CamrigRegistration.h"
 #include "engine/particles/ParticlesRegistration.h"
@@ -11,6 +14,9 @@
 namespace es {
 
 void RegisterEngineTypes() {
+    // The roots of every component's ancestry, so that lookups by type can read it (GameObject.h).
+    RegisterRootComponent<Component>("Component");
+    RegisterComponent<Behaviour, Component>("Behaviour");
     RegisterPhysicsTypes();
     RegisterRenderTypes();
     RegisterUiTypes();

@@ -17,6 +17,7 @@
 // component or material) is destroyed ends quietly: no value is written and no callback runs.
 #pragma once
 
+#include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
 
@@ -40,7 +41,8 @@ enum class LoopType {
 
 class Tween {
 public:
-    using Callback = std::function<void()>;
+    // Holds closures of a few handles without allocating (see es::Callback).
+    using Callback = es::Callback<void()>;
 
     Tween() = default;
 

@@ -40,6 +40,21 @@ void Canvas::OnEnable() {
     _ui->Register(this);
     w->Service<EventSystem>();
     Forget();
+    // Room for every object, component and graphic below, shown or not, so that showing a panel
+    // later lays it out without growing the lists.
+    size_t objects = 0, components = 0, graphics = 0;
+    gameObject()->Walk(
+        [&](GameObject* o) {
+            ++objects;
+            components += o->Components().size();
+            for (const auto& c : o->Components())
+                graphics += ComponentAs<Graphic>(c.get()) ? 1 : 0;
+        },
+        true);
+    _graphics.reserve(graphics + GRAPHIC_ROOM);
+    _alphas.reserve(graphics + GRAPHIC_ROOM);
+    _objects.reserve(objects + GRAPHIC_ROOM);
+    _components.reserve(components + GRAPHIC_ROOM);
 }
 
 void Canvas::OnDisable() {

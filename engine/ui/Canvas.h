@@ -115,6 +115,9 @@ private:
         _hasLayout = false;
     }
 
+    // Graphics (and objects, components) a canvas has room for beyond those below it when it is
+    // enabled: those made at run time.
+    static constexpr size_t GRAPHIC_ROOM = 16;
     float _scale = 1;
     std::vector<Graphic*> _graphics;
     std::vector<float> _alphas;

@@ -12,6 +12,7 @@
 namespace es::ui {
 
 EventSystem::EventSystem(World& world) : _world(world) {
+    _presses.reserve(PRESS_ROOM);
     world.Service<Input>();
     world.AddStage(
         Stage::Input, [this] { Process(); }, STAGE_ORDER);

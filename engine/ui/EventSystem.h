@@ -48,6 +48,7 @@ private:
         Ref<Button> button;
     };
     World& _world;
+    static constexpr size_t PRESS_ROOM = 10; // fingers on a screen at once
     std::vector<Press> _presses;
 };
 

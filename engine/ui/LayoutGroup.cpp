@@ -5,6 +5,14 @@
 
 namespace es::ui {
 
+void LayoutGroup::OnEnable() {
+    _children.reserve(ChildRoom());
+}
+
+size_t LayoutGroup::ChildRoom() const {
+    return size_t(gameObject()->ChildCount()) + CHILD_ROOM;
+}
+
 void LayoutGroup::Arrange(const Rect& rect) {
     _arrangedPadding = padding;
     _arrangedAlignment = childAlignment;

@@ -23,6 +23,9 @@ public:
     // Whether a setting differs from what the latest Arrange used (its canvas then lays out again).
     bool SettingsChanged() const;
 
+    // Takes room for the object's children (and a few more) so that laying them out allocates nothing.
+    void OnEnable() override;
+
     static void Reflect(Reflector<LayoutGroup>& r);
 
 protected:
@@ -36,6 +39,10 @@ protected:
     virtual bool OwnSettingsChanged() const = 0;
     // Puts a child's rect at `x` from the left and `yFromTop` below the top of this group's rect.
     static void Place(RectTransform* child, float x, float yFromTop, Vec2 size);
+
+    // Children a group has room for beyond those it has when enabled.
+    static constexpr size_t CHILD_ROOM = 8;
+    size_t ChildRoom() const;
 
     Rect _ownRect;
 

@@ -6,6 +6,11 @@
 
 namespace es::ui {
 
+void LinearLayoutGroup::OnEnable() {
+    LayoutGroup::OnEnable();
+    _sizes.reserve(ChildRoom());
+}
+
 void LinearLayoutGroup::ArrangeChildren(const Rect& inner, std::vector<Child>& children) {
     // Main axis 0 (x for a row, y for a column), measured from the left / top of the padded rect.
     const int main = _vertical ? 1 : 0, cross = 1 - main;

@@ -17,6 +17,8 @@ public:
     bool childForceExpandWidth = true;
     bool childForceExpandHeight = true;
 
+    void OnEnable() override;
+
     static void Reflect(Reflector<LinearLayoutGroup>& r);
 
 protected:

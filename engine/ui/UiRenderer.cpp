@@ -16,6 +16,10 @@ UiRenderer::UiRenderer(World& world) : _world(world) {
 void UiRenderer::Register(Canvas* canvas) {
     _all.Add(canvas);
     _registrationsChanged = true;
+    // Room for the sorted lists now, as the canvas comes: sorting them in a frame allocates nothing.
+    _orders.reserve(_all.Items().size());
+    _sorted.reserve(_all.Items().size());
+    _previous.reserve(_all.Items().size()); // the two swap
 }
 
 void UiRenderer::Unregister(Canvas* canvas) {

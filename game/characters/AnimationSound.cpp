@@ -24,7 +24,9 @@ void AnimationSound::OnEnable() {
 
 void AnimationSound::Footstep() {
     if (!_characterController || _characterController->movementCharacter() <= MIN_MOVEMENT) return;
-    OVMANAGER->soundManager->PlayEffect("Footstep_Concrete" + std::to_string(es::Random::Range(1, 5)), 0.1f,
+    static constexpr const char* STEPS[] = {"Footstep_Concrete1", "Footstep_Concrete2", "Footstep_Concrete3",
+                                            "Footstep_Concrete4"};
+    OVMANAGER->soundManager->PlayEffect(STEPS[es::Random::Range(1, 5) - 1], 0.1f,
                                         es::Random::Range(0.8f, 1.2f), "", 0.03f);
 }
 

@@ -14,11 +14,23 @@
 
 namespace Orvel {
 
-void CloneCharacter::Reflect(es::Reflector<CloneCharacter>&) {}
+void CloneCharacter::Reflect(es::Reflector<CloneCharacter>& r) {
+    // The clone plays the character's clips; their shot, switch and steps belong to the character,
+    // whose power sources shoot from the clones too.
+    r.Message("KeyShootProjectile", &CloneCharacter::IgnoreEvent);
+    r.Message("SwitchElement", &CloneCharacter::IgnoreEvent);
+    r.Message("Footstep", &CloneCharacter::IgnoreEvent); // one figure's steps are heard
+}
 
 void CloneCharacter::Awake() {
     OvBehaviour::Awake();
     anim = GetComponent<es::Animator>();
+    // Each renderer takes its own material now, as the clone is made: a colour change in play
+    // then allocates nothing.
+    es::Scratch<es::MeshRenderer*> renderers;
+    GetComponentsInChildren(*renderers);
+    for (auto* r : renderers)
+        r->material();
 }
 
 void CloneCharacter::Follow() {

@@ -37,6 +37,7 @@ public:
 
 private:
     void Follow();
+    void IgnoreEvent() {}
 
     es::Vec3 _offset{0, 0, 0};
 };

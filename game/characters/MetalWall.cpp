@@ -7,6 +7,7 @@
 
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,6 +21,7 @@ void MetalWall::Reflect(es::Reflector<MetalWall>&) {}
 void MetalWall::Awake() {
     AProjectile::Awake();
     _particleSystem = GetComponent<es::ParticleSystem>();
+    es::Scratch<es::ParticleCollisionEvent>::Reserve(es::ParticleSystem::PARTICLE_ROOM);
 }
 
 void MetalWall::LateUpdate() {
@@ -28,16 +30,16 @@ void MetalWall::LateUpdate() {
 
 void MetalWall::OnParticleCollision(es::GameObject* other) {
     if (!other->GetComponentInParent<es::Rigidbody>()) return;
-    std::vector<es::ParticleCollisionEvent> events;
-    _particleSystem->GetCollisionEvents(other, events);
+    es::Scratch<es::ParticleCollisionEvent> events;
+    _particleSystem->GetCollisionEvents(other, *events);
     for (const es::ParticleCollisionEvent& e : events) {
         if (!e.colliderComponent) continue;
         es::GameObject* hit = e.colliderComponent->gameObject();
         if (auto* ball = hit->GetComponent<FireBall>()) ball->Extinguish();
         if (auto* enemy = hit->GetComponent<Enemy>()) {
             enemy->Die();
-            std::vector<es::Rigidbody*> bodies;
-            hit->GetComponentsInChildren(bodies);
+            es::Scratch<es::Rigidbody*> bodies;
+            hit->GetComponentsInChildren(*bodies);
             for (es::Rigidbody* body : bodies)
                 body->AddForce(es::Vec3(0, KILL_IMPULSE, 0), es::ForceMode::Impulse);
         }

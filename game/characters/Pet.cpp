@@ -8,6 +8,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -36,6 +37,7 @@ void Pet::Awake() {
     _anim = GetComponentInChildren<es::Animator>();
     _rb = GetComponent<es::Rigidbody>();
     InvokeRepeating("FindTarget", UPDATE_RATE, UPDATE_RATE);
+    es::Scratch<es::Collider*>::Reserve(SCAN_ROOM);
 }
 
 void Pet::OnEnable() {
@@ -57,7 +59,9 @@ void Pet::OnDestroy() {
 void Pet::FindTarget() {
     es::Transform* enemy = nullptr;
     es::Transform* player = nullptr;
-    for (es::Collider* c : es::Physics::OverlapSphere(transform()->position(), DETECTION_RADIUS)) {
+    es::Scratch<es::Collider*> nearby;
+    es::Physics::OverlapSphere(transform()->position(), DETECTION_RADIUS, *nearby);
+    for (es::Collider* c : nearby) {
         es::GameObject* o = c->gameObject();
         if (o->CompareTag(PLAYER_TAG))
             player = o->transform();

@@ -35,6 +35,7 @@ public:
     static constexpr const char* PLAYER_TAG = "Player";
     static constexpr float UPDATE_RATE = 0.25f;       // seconds between two scans
     static constexpr float DETECTION_RADIUS = 15.0f;  // scan radius, world units
+    static constexpr size_t SCAN_ROOM = 64;           // colliders a scan has room for from the start
     static constexpr float MIN_DIST_TO_PLAYER = 3.0f; // it stops when closer than this to the player
     static constexpr float FOLLOW_DISTANCE = 7.0f;    // it comes running once the player is closer than this
     static constexpr float JUMP_HEIGHT = 3.0f;

@@ -118,10 +118,13 @@ void PlayerCharacter::UnlockAllElement(bool b) {
 }
 
 void PlayerCharacter::ChangeColor(es::Color c) {
-    es::Scratch<es::MeshRenderer*> renderers;
-    VisibleRenderers(*renderers);
-    for (auto* r : renderers)
-        r->material()->SetColor(ALBEDO, c);
+    {
+        // Handed back before the clones borrow it for their own renderers.
+        es::Scratch<es::MeshRenderer*> renderers;
+        VisibleRenderers(*renderers);
+        for (auto* r : renderers)
+            r->material()->SetColor(ALBEDO, c);
+    }
     for (auto& clone : PLAYER->allClone)
         if (clone) clone->ChangeColor(c);
 }

@@ -6,12 +6,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Orvel {
 
 class ADataManager : public OvBehaviour {
 public:
-    ADataManager(std::string p, int v) : _version(v), _prefix(std::move(p)) {}
+    // Room kept for a stored key: longer keys only grow the buffer once.
+    static constexpr size_t KEY_ROOM = 64;
+    ADataManager(std::string p, int v) : _version(v), _prefix(std::move(p)) { _key.reserve(KEY_ROOM); }
 
     std::string GetKey(const std::string& key) const { return KeyOf(_prefix, key, _version); }
     static std::string KeyOf(const std::string& prefix, const std::string& key, int version) {
@@ -34,20 +37,13 @@ public:
     bool GetBool(const std::string& key, bool defaultValue) const;
     void SetBool(const std::string& key, bool value);
 
-protected:
-    // A saved int kept after it is read, until any store is written again (es::Prefs::Generation).
-    struct CachedInt {
-        int value = 0;
-        uint64_t generation = 0; // 0: never read
-    };
-    int GetIntCached(const std::string& key, int defaultValue, CachedInt& cache) const;
-    bool GetBoolCached(const std::string& key, bool defaultValue, CachedInt& cache) const {
-        return GetIntCached(key, defaultValue ? 1 : 0, cache) == 1;
-    }
-
 private:
+    // The stored key of `key`, formed in a kept buffer: the store is read every frame.
+    std::string_view KeyView(std::string_view key) const;
+
     int _version = 1;
     std::string _prefix;
+    mutable std::string _key;
 };
 
 } // namespace Orvel

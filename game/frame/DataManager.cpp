@@ -16,7 +16,7 @@ void DataManager::SaveLevel(int level) {
 
 int DataManager::GetLevel() const {
     // A damaged or edited save may hold anything: levels start at 1.
-    return std::max(GetIntCached(LEVEL, DEFAULT_LEVEL, _level), 1);
+    return std::max(GetInt(LEVEL, DEFAULT_LEVEL), 1);
 }
 
 int DataManager::NextLevel() {

@@ -1,5 +1,5 @@
 // The player's saved progress: level number, skill level per element and a few profile values,
-// read from the store on every call (the level is kept between writes of the store). Stored keys are the
+// read from the store on every call. Stored keys are the
 // names below followed by "1" (prefix "", version 1): "LEVEL1", "Fire1", "PSEUDO1", "NUMCHARACTER1",
 // "NUMCHARACTER<n>1".
 #pragma once
@@ -43,9 +43,6 @@ public:
     void UpgradeSkillLevel(const std::string& skill);
 
     static void Reflect(es::Reflector<DataManager>& r);
-
-private:
-    mutable CachedInt _level;
 };
 
 } // namespace Orvel

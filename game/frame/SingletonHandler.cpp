@@ -26,20 +26,21 @@ void SingletonHandler::Awake() {
     _modules.clear();
 }
 
-void SingletonHandler::AddModule(const std::string& name, es::Component* obj) {
-    ES_ASSERT(!_modules.contains(name),
-              "SingletonHandler.Add: a module of type " + name + " is already registered");
-    _modules.emplace(name, es::Ref<es::Component>(obj));
+void SingletonHandler::AddModule(const std::type_info& type, es::Component* obj) {
+    ES_ASSERT(!_modules.contains(type),
+              "SingletonHandler.Add: a module of type " + FullName(type) + " is already registered");
+    _modules.emplace(type, es::Ref<es::Component>(obj));
 }
 
-es::Component* SingletonHandler::GetModule(const std::string& name) const {
-    auto it = _modules.find(name);
-    ES_ASSERT(it != _modules.end(), "SingletonHandler.Get: no module of type " + name + " was registered");
+es::Component* SingletonHandler::GetModule(const std::type_info& type) const {
+    auto it = _modules.find(type);
+    ES_ASSERT(it != _modules.end(),
+              "SingletonHandler.Get: no module of type " + FullName(type) + " was registered");
     return it->second.Get();
 }
 
-es::Component* SingletonHandler::FindModule(const std::string& name) const {
-    auto it = _modules.find(name);
+es::Component* SingletonHandler::FindModule(const std::type_info& type) const {
+    auto it = _modules.find(type);
     return it == _modules.end() ? nullptr : it->second.Get();
 }
 

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 
 namespace Orvel {
@@ -32,27 +33,28 @@ public:
     static std::string FullName(const std::type_info& type);
 
 private:
-    void AddModule(const std::string& name, es::Component* obj);
-    es::Component* GetModule(const std::string& name) const;
-    es::Component* FindModule(const std::string& name) const;
+    void AddModule(const std::type_info& type, es::Component* obj);
+    es::Component* GetModule(const std::type_info& type) const;
+    es::Component* FindModule(const std::type_info& type) const;
 
-    std::map<std::string, es::Ref<es::Component>> _modules;
+    // By type, not by name: a look-up is asked for every frame and forms no string.
+    std::map<std::type_index, es::Ref<es::Component>> _modules;
 };
 
 template <class T> void SingletonHandler::Add(T* obj) {
     if (!obj) return;
     ES_ASSERT(INSTANCE, "SingletonHandler.Add was called before a SingletonHandler was created");
-    INSTANCE->AddModule(FullName(typeid(T)), obj);
+    INSTANCE->AddModule(typeid(T), obj);
 }
 
 template <class T> T* SingletonHandler::Get() {
     ES_ASSERT(INSTANCE, "SingletonHandler.Get was called with no SingletonHandler in the scene");
-    return dynamic_cast<T*>(INSTANCE->GetModule(FullName(typeid(T))));
+    return dynamic_cast<T*>(INSTANCE->GetModule(typeid(T)));
 }
 
 template <class T> T* SingletonHandler::Find() {
     if (!INSTANCE) return nullptr;
-    return dynamic_cast<T*>(INSTANCE->FindModule(FullName(typeid(T))));
+    return dynamic_cast<T*>(INSTANCE->FindModule(typeid(T)));
 }
 
 } // namespace Orvel

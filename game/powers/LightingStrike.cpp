@@ -3,6 +3,7 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -19,8 +20,9 @@ void LightingStrike::Strike(es::Transform* target) {
     transform()->position(at);
     static const es::LayerMask ENEMY = es::LayerMask::GetMask({"Enemy"});
     // Each enemy is asked once per collider; only its first electrocution acts.
-    for (es::Collider* c :
-         es::Physics::OverlapSphere(at, strikeRadius, ENEMY, es::QueryTriggerInteraction::Collide))
+    es::Scratch<es::Collider*> struck;
+    es::Physics::OverlapSphere(at, strikeRadius, *struck, ENEMY, es::QueryTriggerInteraction::Collide);
+    for (es::Collider* c : struck)
         if (auto* enemy = c->GetComponentInParent<Enemy>()) enemy->Electrocute();
 }
 

@@ -8,7 +8,9 @@
 
 namespace Orvel {
 
-WaterJet::WaterJet() = default;
+WaterJet::WaterJet() {
+    _events.reserve(es::ParticleSystem::PARTICLE_ROOM);
+}
 WaterJet::~WaterJet() = default;
 
 void WaterJet::OnParticleHit(es::GameObject* other) {

@@ -10,19 +10,16 @@ class OvDataManager : public ADataManager {
 public:
     OvDataManager() : ADataManager("AMBIT_", 1) {}
 
-    // Read once and again after each write: the sounds and the home screen ask every frame.
-    bool GetSound() const { return GetBoolCached("SOUND", true, _sound); }
+    // The sounds and the home screen ask every frame: the store answers from memory.
+    bool GetSound() const { return GetBool("SOUND", true); }
     void SetSound(bool on) { SetBool("SOUND", on); }
-    bool GetVibration() const { return GetBoolCached("VIBRATION", true, _vibration); }
+    bool GetVibration() const { return GetBool("VIBRATION", true); }
     void SetVibration(bool on) { SetBool("VIBRATION", on); }
     // True while ads are still shown (the remove-ads product not bought).
-    bool GetAdsShow() const { return GetBoolCached("ADSSHOW", true, _adsShow); }
+    bool GetAdsShow() const { return GetBool("ADSSHOW", true); }
     void SetAdsShow(bool show) { SetBool("ADSSHOW", show); }
 
     static void Reflect(es::Reflector<OvDataManager>& r);
-
-private:
-    mutable CachedInt _sound, _vibration, _adsShow;
 };
 
 } // namespace Orvel::Ambit

@@ -16,7 +16,23 @@ void SoundManager::Reflect(es::Reflector<SoundManager>&) {}
 
 void SoundManager::Awake() {
     AResourcesManager::Awake();
-    _library = LoadDictionary<SoundEffectClip>(PATH);
+    auto library = LoadDictionary<SoundEffectClip>(PATH);
+    _library.clear();
+    for (auto& [song, clip] : library)
+        _library.emplace(song, std::move(clip));
+    size_t longest = 0;
+    for (const auto& [song, clip] : _library) {
+        _channels.try_emplace(ChannelKey(song, ""));
+        longest = std::max(longest, song.size());
+    }
+    _channelKey.reserve(longest + 32);
+}
+
+const std::string& SoundManager::ChannelKeyOf(std::string_view song, std::string_view key) {
+    _channelKey.assign(song);
+    _channelKey += '\x1f';
+    _channelKey += key;
+    return _channelKey;
 }
 
 void SoundManager::Start() {
@@ -33,34 +49,35 @@ void SoundManager::PlayMusic() {
     PlayEffect(MUSIC, MUSIC_VOLUME, 1.0f, true, "", 0);
 }
 
-void SoundManager::PlayEffect(const std::string& song, float volume, const std::string& key, float delta) {
+void SoundManager::PlayEffect(std::string_view song, float volume, std::string_view key, float delta) {
     Play(song, volume, 1.0f, false, key, delta);
 }
 
-void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, const std::string& key,
+void SoundManager::PlayEffect(std::string_view song, float volume, float pitch, std::string_view key,
                               float delta) {
     Play(song, volume, pitch, false, key, delta);
 }
 
-void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, bool loop,
-                              const std::string& key, float delta) {
+void SoundManager::PlayEffect(std::string_view song, float volume, float pitch, bool loop,
+                              std::string_view key, float delta) {
     Play(song, volume, pitch, loop, key, delta);
 }
 
-void SoundManager::Play(const std::string& song, float volume, float pitch, bool loop, const std::string& key,
+void SoundManager::Play(std::string_view song, float volume, float pitch, bool loop, std::string_view key,
                         float delta) {
     OvManager* root = OvManager::instance.Get();
     if (root && root->dataManager && !root->dataManager->GetSound()) return;
     auto found = _library.find(song);
     if (found == _library.end()) {
-        es::Log::Error("[SOUNDMANAGER] EFFECT NOT FOUND " + song);
+        es::Log::Error("[SOUNDMANAGER] EFFECT NOT FOUND " + std::string(song));
         return;
     }
-    std::string channelKey = ChannelKey(song, key);
+    const std::string& channelKey = ChannelKeyOf(song, key);
     auto it = _channels.find(channelKey);
     if (it != _channels.end() && es::Time::time - it->second.lastTime < delta) return;
     Channel& channel = it != _channels.end() ? it->second : _channels[channelKey];
     channel.lastTime = es::Time::time;
+    channel.used = true;
 
     es::AudioEngine* audio = es::AudioEngine::Current();
     if (!audio) return;
@@ -75,11 +92,11 @@ void SoundManager::Play(const std::string& song, float volume, float pitch, bool
     }
 }
 
-void SoundManager::PauseEffect(const std::string& song) {
-    auto it = _channels.find(ChannelKey(song, ""));
-    if (it == _channels.end()) return;
+void SoundManager::PauseEffect(std::string_view song) {
+    auto it = _channels.find(ChannelKeyOf(song, ""));
+    if (it == _channels.end() || !it->second.used) return;
     if (!it->second.looping) {
-        es::Log::Error("[SOUNDMANAGER] EFFECT NOT FOUND OR NOT LOOPING " + song);
+        es::Log::Error("[SOUNDMANAGER] EFFECT NOT FOUND OR NOT LOOPING " + std::string(song));
         return;
     }
     if (es::AudioEngine* audio = es::AudioEngine::Current()) audio->Pause(it->second.loopVoice);

@@ -12,9 +12,11 @@
 #include "game/frame/AResourcesManager.h"
 #include "game/services/SoundEffectClip.h"
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace Orvel::Ambit {
@@ -35,15 +37,16 @@ public:
     void PlayMusic();
 
     // volume 0..1; pitch > 0, 1 = as recorded; delta in game seconds.
-    void PlayEffect(const std::string& song, float volume = 1.0f, const std::string& key = "",
+    // Names are views: a request forms no string.
+    void PlayEffect(std::string_view song, float volume = 1.0f, std::string_view key = "",
                     float delta = 0.03f);
-    void PlayEffect(const std::string& song, float volume, float pitch, const std::string& key = "",
+    void PlayEffect(std::string_view song, float volume, float pitch, std::string_view key = "",
                     float delta = 0.03f);
     // `key` has no default here so that a text in the fourth place can never be read as `loop`.
-    void PlayEffect(const std::string& song, float volume, float pitch, bool loop, const std::string& key,
+    void PlayEffect(std::string_view song, float volume, float pitch, bool loop, std::string_view key,
                     float delta = 0.03f);
     // Pauses the looping channel `song`.
-    void PauseEffect(const std::string& song);
+    void PauseEffect(std::string_view song);
     // Stops every looping voice (the sound setting was switched off).
     void StopAllLoops();
 
@@ -56,18 +59,23 @@ public:
 
 private:
     struct Channel {
-        double lastTime = 0; // game time of the last accepted request
+        // Game time of the last accepted request; none yet lets the first one through.
+        double lastTime = -std::numeric_limits<double>::infinity();
         es::VoiceId loopVoice;
         bool looping = false;
+        bool used = false; // a request came through it
     };
-    void Play(const std::string& song, float volume, float pitch, bool loop, const std::string& key,
-              float delta);
+    void Play(std::string_view song, float volume, float pitch, bool loop, std::string_view key, float delta);
     static std::string ChannelKey(const std::string& song, const std::string& key) {
         return song + '\x1f' + key;
     }
+    // ChannelKey formed in a kept buffer, for the look-ups of every request.
+    const std::string& ChannelKeyOf(std::string_view song, std::string_view key);
 
-    std::map<std::string, std::shared_ptr<SoundEffectClip>> _library;
+    std::map<std::string, std::shared_ptr<SoundEffectClip>, std::less<>> _library;
+    // Every song's channel of key "" exists from the start: a first request allocates nothing.
     std::unordered_map<std::string, Channel> _channels;
+    std::string _channelKey;
 };
 
 } // namespace Orvel::Ambit

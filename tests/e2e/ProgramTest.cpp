@@ -117,7 +117,7 @@ TEST_F(ProgramTest, OptionsThatCannotWorkAreRefused) {
 } // namespace
 
 TEST_F(ProgramTest, StatsPrintOneLinePerFigureAtExit) {
-    ProgramRun r = Program("--headless --seed 3 --fresh --autoplay --levels 1 --stats", dir);
+    ProgramRun r = Program("--headless --seed 3 --fresh --autoplay --levels 1 --stats --alloc-trace", dir);
     ASSERT_EQ(r.code, 0) << r.out;
     for (const char* line : {"stats: frames ", "stats: simulation ms per frame: median ",
                              "stats: frame ms: median ", "stats: heap allocations per steady frame: ",
@@ -145,7 +145,17 @@ TEST_F(ProgramTest, StatsPrintOneLinePerFigureAtExit) {
                           &steady),
               3)
         << r.out;
-    EXPECT_LE(median, max);
-    EXPECT_EQ(median, 0u) << "a frame in which nothing is made or destroyed allocates nothing\n" << r.out;
+    EXPECT_EQ(max, 0u) << "a frame in which nothing is made or destroyed allocates nothing (rerun with "
+                          "--alloc-trace to see where it does)\n"
+                       << r.out;
+    EXPECT_EQ(median, 0u);
     EXPECT_GT(steady, 0u) << "most frames of play change nothing in the scene";
+    EXPECT_NE(r.out.find("alloc-trace: 0 call stacks allocated in steady frames"), std::string::npos)
+        << r.out;
+}
+
+TEST_F(ProgramTest, AllocTraceNeedsStats) {
+    ProgramRun r = Program("--headless --frames 1 --alloc-trace", dir);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find("--stats"), std::string::npos) << r.out;
 }

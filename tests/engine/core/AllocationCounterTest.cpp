@@ -19,7 +19,10 @@ protected:
     void SetUp() override {
         if (!AllocationCounter::Available()) GTEST_SKIP() << "this build counts no allocations (sanitizers)";
     }
-    void TearDown() override { AllocationCounter::Enable(false); }
+    void TearDown() override {
+        AllocationCounter::EnableTrace(false);
+        AllocationCounter::Enable(false);
+    }
 };
 
 TEST_F(AllocationCounterTest, CountsEveryAllocatorEntryWhileOn) {
@@ -56,6 +59,28 @@ TEST_F(AllocationCounterTest, CountsNothingWhileOffOrForReleases) {
     std::string small = "short"; // fits in the string itself
     gSink = small.data();
     EXPECT_EQ(AllocationCounter::Count(), before);
+}
+
+TEST_F(AllocationCounterTest, TraceKeepsTheStacksOfCountedAllocationsUpToItsCapacity) {
+    AllocationCounter::Enable(true);
+    AllocationCounter::EnableTrace(true);
+    AllocationCounter::TraceClear();
+    EXPECT_EQ(AllocationCounter::TraceSize(), 0);
+    gSink = std::malloc(40);
+    std::free(gSink);
+    ASSERT_EQ(AllocationCounter::TraceSize(), 1);
+    EXPECT_GT(AllocationCounter::TraceAt(0).depth, 1) << "the allocation and its callers";
+
+    for (int i = 0; i < AllocationCounter::TRACE_CAPACITY + 10; ++i) {
+        gSink = std::malloc(16);
+        std::free(gSink);
+    }
+    EXPECT_EQ(AllocationCounter::TraceSize(), AllocationCounter::TRACE_CAPACITY);
+    AllocationCounter::TraceClear();
+    AllocationCounter::EnableTrace(false);
+    gSink = std::malloc(16);
+    std::free(gSink);
+    EXPECT_EQ(AllocationCounter::TraceSize(), 0) << "nothing is kept while tracing is off";
 }
 
 } // namespace

@@ -56,6 +56,28 @@ TEST(BlockPoolTest, FreedBlocksAreReusedWithoutTheHeap) {
     EXPECT_FALSE(BlockPool::Owns(nullptr));
 }
 
+TEST(BlockPoolTest, KeepRoomLeavesAChunkOfFreeBlocksInEveryClass) {
+    if (!AllocationCounter::Available()) GTEST_SKIP() << "this build counts no allocations (sanitizers)";
+    // More live blocks of one size than a chunk holds: the pool takes new chunks as they come...
+    std::vector<void*> live;
+    live.reserve(4096);
+    for (int i = 0; i < 3000; ++i)
+        live.push_back(BlockPool::Allocate(100));
+    // ...and after KeepRoom another chunk's worth costs nothing.
+    BlockPool::KeepRoom();
+    AllocationCounter::Enable(true);
+    uint64_t before = AllocationCounter::Count();
+    for (int i = 0; i < 500; ++i)
+        live.push_back(BlockPool::Allocate(100));
+    for (size_t bytes = 16; bytes <= BlockPool::MAX_BYTES; bytes *= 2)
+        live.push_back(BlockPool::Allocate(bytes));
+    uint64_t allocations = AllocationCounter::Count() - before;
+    AllocationCounter::Enable(false);
+    for (void* p : live)
+        BlockPool::Free(p);
+    EXPECT_EQ(allocations, 0u);
+}
+
 TEST(BlockPoolTest, ScratchListsKeepTheirRoomAndNestedOnesAreTheirOwn) {
     int* first = nullptr;
     {

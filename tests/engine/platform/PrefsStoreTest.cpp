@@ -100,6 +100,37 @@ TEST_F(PrefsTest, TypedValuesSurviveCloseAndReopen) {
     EXPECT_EQ(Log::Lines().size(), 0u);
 }
 
+// Reads come from the copy the store takes when it opens and keeps up with its own writes; a value
+// another program writes to the file meanwhile is read at the next open.
+TEST_F(PrefsTest, TheStoreReadsTheFileWhenItOpensAndFollowsItsOwnWrites) {
+    auto s = PrefsStore::Open(path);
+    s->SetInt("coins", 4);
+    s->SetString("name", "Ada");
+    s->SetInt("gone", 1);
+    s->DeleteKey("gone");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 9 WHERE key = 'coins'; "
+                               "INSERT INTO prefs VALUES('blob', x'00ff')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(s->GetInt("coins"), 4);
+    EXPECT_EQ(s->GetString("name"), "Ada");
+    EXPECT_FALSE(s->HasKey("gone"));
+    EXPECT_FALSE(s->HasKey("blob"));
+    s.reset();
+
+    s = PrefsStore::Open(path);
+    EXPECT_EQ(s->GetInt("coins"), 9);
+    EXPECT_TRUE(s->HasKey("blob")); // a value the store did not write is there, and reads as the default
+    EXPECT_EQ(s->GetInt("blob", 7), 7);
+    EXPECT_EQ(s->GetString("blob", "x"), "x");
+    s->DeleteAll();
+    EXPECT_FALSE(s->HasKey("coins"));
+    EXPECT_EQ(s->GetString("name", "none"), "none");
+}
+
 TEST_F(PrefsTest, ValuesAreStoredByTheirSqliteType) {
     {
         auto s = PrefsStore::Open(path);

@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/Template.h"
+#include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/registration/EngineRegistration.h"
 #include "engine/testing/TestWorld.h"
@@ -12,7 +13,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,28 @@ TEST(GameRegistration, EngineAndGameTypesShareTheRegistryAndRegisteringAgainChan
     const es::TypeInfo* hero = es::TypeRegistry::Find("PlayerCharacter");
     ASSERT_NE(hero, nullptr);
     EXPECT_TRUE(hero->IsA(*es::TypeRegistry::Find("OvBehaviour")));
+}
+
+// Component lookups by type trust the registered bases: each registration must name the nearest
+// registered base, or a lookup by the skipped type would miss.
+TEST(GameRegistration, TheRegisteredAncestryOfEveryTypeIsItsCppAncestry) {
+    es::TestWorld tw;
+    Orvel::RegisterGameTypes();
+    std::vector<const es::TypeInfo*> components;
+    for (const es::TypeInfo* t : es::TypeRegistry::All())
+        if (t->isComponent) components.push_back(t);
+    int checked = 0;
+    for (const es::TypeInfo* type : components) {
+        if (!type->create) continue;
+        std::unique_ptr<es::Component> made(type->create());
+        for (const es::TypeInfo* asked : components) {
+            bool is = false;
+            ASSERT_TRUE(type->RegisteredAncestry(*asked, is)) << type->name << " has an unregistered base";
+            EXPECT_EQ(is, asked->holds(made.get())) << type->name << " as " << asked->name;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST(GameRegistration, EveryShippedTemplateAndSceneLoads) {
