@@ -1,6 +1,8 @@
 # Precompiled headers: the heavy library headers are compiled once per build instead of once per
-# source file. cmake/Precompiled.h serves the engine, the game and the programs; the tests' header
-# (cmake/PrecompiledTest.h) adds the test framework. Each header is owned by a one-file object
+# source file. cmake/Precompiled.h (GLM and the standard library) serves the engine and the programs;
+# cmake/PrecompiledJson.h adds the JSON library for the targets whose sources mostly read content
+# (es_use_pch(target OWNER es_pch_json)); the tests' header (cmake/PrecompiledTest.h) adds the test
+# framework. Each header is owned by a one-file object
 # library, which builds first; the other targets reuse its result, so their compile options must
 # agree with it (they do: warnings and sanitizers are set alike on every target, and a header that
 # no longer fits is an error, -Winvalid-pch under ES_WERROR).
@@ -62,5 +64,7 @@ if(ES_PCH)
                                                 ${CMAKE_${lang}_COMPILER_LAUNCHER})
         endif()
     endforeach()
-    es_pch_owner(es_pch HEADER ${PROJECT_SOURCE_DIR}/cmake/Precompiled.h LIBS glm::glm nlohmann_json::nlohmann_json)
+    es_pch_owner(es_pch HEADER ${PROJECT_SOURCE_DIR}/cmake/Precompiled.h LIBS glm::glm)
+    es_pch_owner(es_pch_json HEADER ${PROJECT_SOURCE_DIR}/cmake/PrecompiledJson.h
+                 LIBS glm::glm nlohmann_json::nlohmann_json)
 endif()

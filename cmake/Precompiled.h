@@ -1,4 +1,4 @@
-// The heavy library headers that most of the code base includes, compiled once per build into a
+// The heavy library headers that nearly every source includes, compiled once per build into a
 // precompiled header (cmake/Precompiled.cmake) instead of once per source file. Only headers from
 // outside the project belong here: editing one of ours would rebuild everything.
 #pragma once
@@ -7,8 +7,6 @@
 #define GLM_FORCE_SILENT_WARNINGS
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
-// The test programs' precompiled header: the library headers of the rest of the code base and the
-// test framework's, which every test source includes.
+// The test programs' precompiled header: the common heavy headers and the test framework's, which
+// every test source includes. Few tests read JSON themselves, so it stays out.
 #pragma once
 
 #include "Precompiled.h"
