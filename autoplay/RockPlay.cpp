@@ -86,13 +86,16 @@ std::optional<es::Vec3> RockPlay::Aim(const Orvel::PlayerCharacter& pc, const Or
     Boulders(map, island, *boulders);
     // A rock source lying in the level (the one the rock button hands over) is found by the
     // character's detection as a boulder is, and only one source is taken at a time: within its
-    // reach the boulders cannot be had (once rock is taken: it is counted before too).
+    // reach the boulders cannot be had (once rock is taken: it is counted before too). With every
+    // element at once the steps' own sources of the other elements count as well.
     es::Scratch<es::Vec3> blockers;
     if (map.tPowerSources) {
+        const bool all = pc.currentPower == Orvel::PowerType::All;
         es::Scratch<Orvel::APowerSource*> sources;
         map.tPowerSources->gameObject()->GetComponentsInChildren<Orvel::APowerSource>(*sources);
         for (Orvel::APowerSource* source : sources)
-            if (source->gameObject()->activeInHierarchy() && source->powerType == Orvel::PowerType::Rock &&
+            if (source->gameObject()->activeInHierarchy() &&
+                (all || source->powerType == Orvel::PowerType::Rock) &&
                 !dynamic_cast<Orvel::RockBoulder*>(source))
                 blockers->push_back(source->transform()->position());
     }

@@ -226,6 +226,19 @@ BOULDER_REACH = 2.4
 # How far behind the first landing the element buttons' sources wait (world units), 3 below the
 # ground: more than 7.5 from every boulder of the first step, out of the character's reach.
 SOURCE_BEHIND = 8
+# Every step lays a source of its own beside the landing point, for a hero holding every element at
+# once (its element buttons are hidden, and its powers are cleared on every jump): behind and to the
+# left of the landing, within the character's reach as it lands (detection 3.5 plus the source's
+# radius 1.5), out of the line to the enemies. A gate step lays it in the yard just beyond the gate
+# instead, away from the boulders and the button: the boulders open the gate, the source then serves
+# against the enemies in the yard. With one element chosen only that element's sources are enabled:
+# the others stand there as plain plinths, and a source of the chosen element is simply more of it.
+STEP_SOURCE = (-2.5, -3.6)
+GATE_STEP_SOURCE = (-1.5, 9)
+# Which of the level's sources its steps lay, in turn from the first step: the fire ball and the
+# lightning strike carry furthest from where the hero stands, then the jets, the lightning ball last.
+STEP_SOURCE_ORDER = ["FireSource", "ThunderStrikeSource", "WaterSource", "FireBreathSource", "ThunderSource"]
+CLASSIC = {"FireSource", "ThunderStrikeSource"}
 # Rigidbody constraints of an enemy that water may push: rotation frozen only.
 PUSHABLE = 112
 
@@ -305,6 +318,18 @@ def enemy(token, e, x, z, pushable, parent):
         components.append({"type": "Boss"})
         components[0]["attackSpeed"] = 1.5
     return node
+
+
+def step_source(s, z, step, templates):
+    """The source the step lays for a hero with every element, with ammunition for the whole step:
+    two shots per hit point of its enemies and a few to spare, or a jet that runs that long."""
+    template = templates[s % len(templates)]
+    x, sz = GATE_STEP_SOURCE if step["gate"] else STEP_SOURCE
+    hps = sum(int(token[1:].rstrip("!")) for token in step["enemies"])
+    kind, ammos = ("PowerSourceClassic", 2 * hps + 4) if template in CLASSIC else (
+        "PowerLighSwitch" if template == "ThunderSource" else "PowerSourceSwitch", 20 * hps + 20)
+    return {"template": f"Powers/{template}", "name": f"Step{s}{template}", "position": [x, 0, z + sz],
+            "components": [{"type": kind, "givenAmmos": ammos}]}
 
 
 def gate_elements(s, z):
@@ -388,7 +413,9 @@ def level(index, layout):
     # A figure pushed off an island may fly far before it comes down.
     kill_width = 400 if pushable else 80
     place = layout["place"]
-    decors, steps, elements, boulders = [], [], [], []
+    decors, steps, elements, boulders, step_sources = [], [], [], [], []
+    offered = {template for _, template in powers}
+    templates = [t for t in STEP_SOURCE_ORDER if t in offered]
     z = 0
     for s, step in enumerate(layout["steps"]):
         decors.extend(island(place, s, z))
@@ -417,6 +444,8 @@ def level(index, layout):
             d = (dx * dx + dz * dz) ** 0.5
             x, bz = round(LANDING[0] + dx / d * BOULDER_REACH, 2), round(LANDING[2] + dz / d * BOULDER_REACH, 2)
             boulders.append({"template": "Powers/Boulder", "name": f"Boulder{s}_{b}", "position": [x, 0.7, z + bz]})
+        if templates:
+            step_sources.append(step_source(s, z, step, templates))
         z += spacing + (YARD_LENGTH if step["gate"] else 0)
     length = z
     extra = []
@@ -440,7 +469,10 @@ def level(index, layout):
         {"name": "KillZone", "position": [0, -8, (length - spacing) / 2],
          "scale": [kill_width, 2, length + kill_width - 20],
          "components": [{"type": "BoxCollider", "isTrigger": True}, {"type": "KillZone"}]},
-        {"name": "PowerSources", "children": sources + boulders},
+        # The steps' sources sit in a group of their own: the map hides the sources lying directly
+        # in the container (what the element buttons hand out), not these.
+        {"name": "PowerSources", "children": sources + boulders + (
+            [{"name": "StepSources", "children": step_sources}] if step_sources else [])},
     ]
     if elements:
         children.append({"name": "Elements", "children": elements})
@@ -450,11 +482,11 @@ def level(index, layout):
                                   for element, template in powers]},
                   {"type": "SkyTint", "skyTop": PLACES[place]["sky"][0], "skyHorizon": PLACES[place]["sky"][1]}]
     # With every element at once the element buttons are hidden and the character takes only the
-    # sources lying in the level. Ours lays none that stays: the rock source by the first landing is
-    # out of reach (it only serves the rock button), and a thrown boulder may well end beyond the
-    # island's edge. Stored powers are also cleared on every jump. A hero with that bonus would
-    # stand unarmed on a step sooner or later, so no level offers it.
-    components.append({"type": "ExcludeBonus", "bonuses": ["Elements"]})
+    # sources lying in the level. A level that offers rock alone lays no source of its own on its
+    # steps (one by the landing would draw the hero away from the boulders it teaches), and a thrown
+    # boulder is gone: that level does not offer the bonus.
+    if not templates:
+        components.append({"type": "ExcludeBonus", "bonuses": ["Elements"]})
     return {
         "name": f"Map{index}",
         "components": components,

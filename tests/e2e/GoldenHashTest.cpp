@@ -14,7 +14,7 @@ namespace {
 // net for changes that should not change what the game does. When game behaviour is meant to
 // change, update the constant and say why in the commit.
 constexpr uint64_t GOLDEN_SEED = 20240611;
-constexpr const char* GOLDEN_HASH = "a37747ea2e4d67c3";
+constexpr const char* GOLDEN_HASH = "bdb915f271216c85";
 
 class GoldenHashTest : public GameFixture {};
 

@@ -4,6 +4,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "game/characters/ACharacterController.h"
 #include "game/characters/Enemy.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCharacter.h"
@@ -15,9 +16,13 @@
 #include "game/levels/Step.h"
 #include "game/levels/StepSystem.h"
 #include "game/menus/MenuGame.h"
+#include "game/powers/PowerManager.h"
+#include "game/powers/PowerSourceClassic.h"
 #include "game/powers/RockBoulder.h"
+#include "game/progression/ExcludeBonus.h"
 #include "tests/e2e/GameFixture.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -158,6 +163,81 @@ TEST_F(LevelCatalogueTest, EveryGateOpensToTheBoulderBesideItsLandingPoint) {
         ++gates;
     }
     EXPECT_GT(gates, 0);
+}
+
+// Every level that offers the every-element bonus, played with it: the element buttons are hidden,
+// and powers are cleared on every jump, so each step lays a source of its own. The hero takes one as
+// it lands (on a gate step, once it walks through the opened gate), with ammunition for the step,
+// even with every boulder of the level gone.
+TEST_F(LevelCatalogueTest, WithEveryElementEachStepArmsTheHeroWithASourceOfItsOwn) {
+    Start();
+    Orvel::ResourcesManager* catalogue = Orvel::OvBehaviour::RESOURCESMANAGER.Get();
+    for (int i = 0; i < catalogue->numberNewMaps; ++i) {
+        auto* pf = es::Resources::LoadPrefab<Orvel::Map>("NewMaps/Map" + std::to_string(i));
+        ASSERT_TRUE(pf);
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        auto* exclude = pf->GetComponent<Orvel::ExcludeBonus>();
+        if (exclude && exclude->Excludes("Elements")) {
+            // Only a level of boulders alone has nothing of its own to lay on its steps.
+            for (const Orvel::PowerMap& entry : pf->PowerOnMap)
+                EXPECT_EQ(entry.powerType, PowerType::Rock)
+                    << "a level that could serve the bonus excludes it";
+            continue;
+        }
+        while (Orvel::OvBehaviour::DATAMANAGER->GetLevel() < i + 1)
+            Orvel::OvBehaviour::DATAMANAGER->NextLevel();
+        catalogue->mapLast({});
+        if (game()->state() == Orvel::Game::States::Home) game()->state(Orvel::Game::States::Playing);
+        game()->state(Orvel::Game::States::Home);
+        Step(2);
+        game()->state(Orvel::Game::States::Playing);
+        Orvel::PlayerCharacter* hero = Orvel::OvBehaviour::PLAYER->character.Get();
+        hero->UnlockAllElement(true);
+        hero->SwitchElement();
+        Step(2);
+        Orvel::Map* map = game()->map().Get();
+        // Boulders lie on some steps, but a thrown one is gone: the steps must serve without them.
+        for (Orvel::RockBoulder* b : Below<Orvel::RockBoulder>(map->gameObject()))
+            b->gameObject()->SetActive(false);
+        std::vector<PowerType> offered;
+        for (const Orvel::PowerMap& entry : map->PowerOnMap)
+            offered.push_back(entry.powerType);
+        auto gates = Below<Orvel::ButtonActivable>(map->gameObject());
+        const float gateZ = gates.empty() ? 1e9f : gates[0]->activable->transform()->position().z;
+        const int steps = static_cast<int>(Below<Orvel::Step>(map->stepSystem()->gameObject()).size());
+        for (int s = 0; s < steps; ++s) {
+            Orvel::Step* step = map->stepSystem()->actualStep.Get();
+            ASSERT_TRUE(step);
+            SCOPED_TRACE(step->name());
+            ASSERT_TRUE(hero && !hero->IsDead());
+            ASSERT_EQ(hero->currentPower, PowerType::All) << "the bonus lost on the way";
+            int hps = 0;
+            bool gated = false;
+            for (int c = 1; c < step->transform()->childCount(); ++c) {
+                es::Transform* e = step->transform()->GetChild(c);
+                hps += e->GetComponent<Orvel::Enemy>()->hps;
+                gated |= e->position().z > gateZ;
+            }
+            if (gated) { // beyond the gate, where the hero walks once it is open
+                es::Vec3 in = hero->transform()->position();
+                hero->controller()->transform()->position({in.x, in.y, gateZ + 2.0f});
+            }
+            Step(2);
+            Orvel::APowerSource* taken = nullptr;
+            for (const auto& sp : hero->powerManager()->storedPowers())
+                taken = sp->powerSource.Get();
+            ASSERT_TRUE(taken) << "unarmed on the step";
+            EXPECT_FALSE(taken->transform()->parent() == map->tPowerSources.Get())
+                << taken->name() << " is an element button's source";
+            EXPECT_NE(std::find(offered.begin(), offered.end(), taken->powerType), offered.end())
+                << taken->name() << " of an element the level does not offer";
+            if (dynamic_cast<Orvel::PowerSourceClassic*>(taken)) {
+                EXPECT_GE(taken->givenAmmos, hps) << "too few shots for the step's enemies";
+            }
+            map->KillEnemies();
+            StepSeconds(5); // the step's delay, the jump's wait and the jump
+        }
+    }
 }
 
 // Every level as the camera frames it when it is built and play starts: the hero whole on screen,

@@ -14,8 +14,7 @@ TEST_F(ProgressionTest, LevelOneOffersNothingAndKeepsPlay) {
     EXPECT_TRUE(PlayShown());
 }
 
-// Level 2 (the second template) excludes every element at once: two different bonuses of the
-// other two are offered, and play waits behind the offer.
+// From level 2 on two different bonuses are offered, and play waits behind the offer.
 TEST_F(ProgressionTest, FromLevelTwoTheHomeScreenOffersTwoDifferentAllowedBonuses) {
     Begin(2);
     ASSERT_TRUE(OfferShown());
@@ -23,8 +22,6 @@ TEST_F(ProgressionTest, FromLevelTwoTheHomeScreenOffersTwoDifferentAllowedBonuse
     std::vector<std::string> keys = OfferedKeys();
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_NE(keys[0], keys[1]);
-    for (auto& k : keys)
-        EXPECT_NE(k, "Elements") << "excluded on this level";
     EXPECT_TRUE(offer->bNoThanks->gameObject()->activeInHierarchy());
 }
 
@@ -95,8 +92,10 @@ TEST_F(ProgressionTest, PersistenceCountsDownWithFinishedLevels) {
 
 // An excluded bonus is neither offered nor activated, but still counts down.
 TEST_F(ProgressionTest, AnExcludedBonusIsNotActivatedButCountsDown) {
-    Begin(2);
+    Begin(11); // boulders alone: nothing on the steps for a hero with every element
     ASSERT_NE(game()->map()->GetComponent<ExcludeBonus>(), nullptr);
+    for (auto& k : OfferedKeys())
+        EXPECT_NE(k, "Elements") << "offered where it is excluded";
     module->UnlockBonus("Elements", 2);
     EXPECT_FALSE(module->IsBonusActive("Elements"));
     game()->state(States::Playing);
