@@ -2,6 +2,7 @@
 
 #include "engine/content/Reflect.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/characters/Character.h"
@@ -9,7 +10,6 @@
 #include "game/frame/Tools.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace Orvel {
 
@@ -21,14 +21,20 @@ void ReloadAnimation::OnReload(Character* user) {
     user->PlayAnimation("Cast");
     es::Ref<es::GameObject> fx =
         GAME->fxManager->PlayFx(pfFxReload.Get(), transform()->position(), -1.0f, 0.0f);
+    // The landing below gathers the effect's particle systems in a steady frame: give the kept
+    // list room for them now, in this frame that made the effect.
+    {
+        es::Scratch<es::ParticleSystem*> systems;
+        fx->GetComponentsInChildren(*systems, true);
+    }
     es::AnimationCurve curve = reloadAnimationCurve;
     auto shape = [curve](float t) { return curve.Evaluate(t); };
     StartCoroutine(
         Tools::DoJump(fx->transform(), user->transform(), reloadAnimationHeight, shape, JUMP_DURATION, [fx] {
             if (!fx) return;
             // Stop emitting and let the last particles live out their lifetime.
-            std::vector<es::ParticleSystem*> systems;
-            fx->GetComponentsInChildren(systems, true);
+            es::Scratch<es::ParticleSystem*> systems;
+            fx->GetComponentsInChildren(*systems, true);
             float lifetime = 0;
             for (auto* ps : systems) {
                 lifetime = std::max(lifetime, ps->startLifetime.Max());
