@@ -45,9 +45,10 @@ constexpr ProgramDesc PROGRAMS[P_MESH_COUNT] = {
 };
 
 // Each mesh program comes in variants compiled with only what they draw: no shadows, one or four
-// filtered shadow taps, and dissolving or not. A software rasteriser runs both sides of a branch on
-// a uniform, so a switch left to the shader would cost every pixel the dearest path.
-enum ShadowMode { SHADOW_NONE, SHADOW_HARD, SHADOW_SOFT, SHADOW_MODES };
+// filtered shadow taps, lit per vertex without shadows (the presets' `vertexLighting`), and
+// dissolving or not. A software rasteriser runs both sides of a branch on a uniform, so a switch
+// left to the shader would cost every pixel the dearest path.
+enum ShadowMode { SHADOW_NONE, SHADOW_HARD, SHADOW_SOFT, SHADOW_VERTEX_LIT, SHADOW_MODES };
 constexpr int VARIANTS = SHADOW_MODES * 2;
 constexpr int Variant(ShadowMode shadows, bool dissolve) {
     return int(shadows) * 2 + (dissolve ? 1 : 0);
@@ -366,8 +367,9 @@ Renderer::Renderer(const App& app) : Renderer() {
         for (int sm = 0; sm < (d.shadows ? int(SHADOW_MODES) : 1); ++sm) {
             for (int dis = 0; dis < (d.dissolves ? 2 : 1); ++dis) {
                 std::string defines = d.defines;
-                if (sm != SHADOW_NONE)
+                if (sm == SHADOW_HARD || sm == SHADOW_SOFT)
                     defines += sm == SHADOW_SOFT ? "#define SHADOWS 2\n" : "#define SHADOWS 1\n";
+                if (sm == SHADOW_VERTEX_LIT) defines += "#define VERTEX_LIT 1\n";
                 if (dis) defines += "#define DISSOLVE 1\n";
                 ok &= _gpu->mesh[i][Variant(ShadowMode(sm), dis != 0)].Build(
                     d.name, shaders::MESH_VS, shaders::MESH_FS, defines + FRAGMENT_NOISE);
@@ -706,9 +708,10 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         g.AddInstance(_commands[size_t(idx)].model, true);
     if (!order.empty()) g.UploadInstances(pass);
     // Without a caster in view nothing is shadowed: no receiver pays for the taps.
-    const ShadowMode mode = !shadowsOn || g.shadowOrder.empty() ? SHADOW_NONE
-                            : _quality.softShadows              ? SHADOW_SOFT
-                                                                : SHADOW_HARD;
+    const ShadowMode mode = !shadowsOn ? (_quality.vertexLighting ? SHADOW_VERTEX_LIT : SHADOW_NONE)
+                            : g.shadowOrder.empty() ? SHADOW_NONE
+                            : _quality.softShadows  ? SHADOW_SOFT
+                                                    : SHADOW_HARD;
     int current = -1, currentVariant = -1;
     RenderMode currentMode = RenderMode::Opaque;
     bool first = true;
@@ -777,7 +780,8 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
             // Only the shadowed variants read the map; the others leave it unbound, so drawing them
             // never waits for the map's pass to finish.
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, variant / 2 != SHADOW_NONE ? g.shadowTex : 0);
+            const int shadows = variant / 2;
+            glBindTexture(GL_TEXTURE_2D, shadows == SHADOW_HARD || shadows == SHADOW_SOFT ? g.shadowTex : 0);
         }
         first = false;
         if (!p->Valid() || !c.mesh->Bind()) continue;

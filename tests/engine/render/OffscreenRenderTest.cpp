@@ -8,6 +8,7 @@
 
 #include <glm/ext/matrix_transform.hpp>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -246,6 +247,47 @@ TEST_F(RenderScene, BlobShadowLiesUnderAFigureOnTheGround) {
         else
             EXPECT_NEAR(under, open, 20);
     }
+}
+
+// Lit at the corners, a flat face takes the same shade as lit per pixel, faces turned from the
+// light stay darker, and fog still covers what is far.
+TEST_F(RenderScene, VertexLightingShadesFlatFacesAndFogsLikePerPixelLighting) {
+    auto box = Primitives::Box();
+    auto plane = Primitives::Plane();
+    auto white = Lit(Color::White());
+    RenderCamera cam = LookAt({2.5f, 3, -4}, {0, 0, 0});
+    RenderLight light;
+    light.shadows = false;
+    RenderEnvironment env;
+    env.ambient = Color(0.2f, 0.2f, 0.2f);
+    env.fog = true;
+    env.fogColor = Color(0.9f, 0.2f, 0.2f, 1);
+    env.fogStart = 6;
+    env.fogEnd = 12;
+    const Vec3 top(0, 0.5f, 0), side(0.5f, 0, 0), far(0, -0.5f, 9);
+    std::vector<std::array<int, 3>> seen[2]; // per mode: the colour at each point
+    for (bool perVertex : {false, true}) {
+        QualityPreset q = Quality::Preset(QualityLevel::Low);
+        q.resolutionScale = 1;
+        q.vertexLighting = perVertex;
+        renderer->SetQuality(q);
+        renderer->BeginFrame(WIDTH, HEIGHT);
+        renderer->Submit({plane.get(), white.get(), Trs({0, -0.5f, 6}, Q::identity, Vec3(3, 1, 3))});
+        renderer->Submit({box.get(), white.get(), Trs({0, 0, 0})});
+        renderer->DrawScene(cam, &light, env);
+        Image img = renderer->ReadPixels();
+        for (Vec3 p : {top, side, far}) {
+            const Vec3 s = renderer->WorldToScreenPoint(cam, p);
+            const int x = int(s.x), y = img.height - 1 - int(s.y);
+            seen[perVertex].push_back({img.At(x, y, 0), img.At(x, y, 1), img.At(x, y, 2)});
+        }
+    }
+    for (size_t i = 0; i < 3; ++i)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(seen[1][i][size_t(c)], seen[0][i][size_t(c)], 3) << "point " << i << " channel " << c;
+    const auto& v = seen[1];
+    EXPECT_GT(v[0][1], v[1][1] + 40) << "the top faces the light, the side does not";
+    EXPECT_GT(v[2][0], v[2][1] + 60) << "the far ground is in the red fog";
 }
 
 TEST_F(RenderScene, ShadowEdgesAreFilteredNotBlocky) {
