@@ -50,6 +50,7 @@ constexpr ProgramDesc PROGRAMS[P_MESH_COUNT] = {
 // left to the shader would cost every pixel the dearest path.
 enum ShadowMode { SHADOW_NONE, SHADOW_HARD, SHADOW_SOFT, SHADOW_VERTEX_LIT, SHADOW_MODES };
 constexpr int VARIANTS = SHADOW_MODES * 2;
+constexpr int SKY_BANDS = 16; // the sky gradient's bands (see the sky shader)
 constexpr int Variant(ShadowMode shadows, bool dissolve) {
     return int(shadows) * 2 + (dissolve ? 1 : 0);
 }
@@ -381,7 +382,8 @@ Renderer::Renderer(const App& app) : Renderer() {
                                "#define DISSOLVE 1\n" + FRAGMENT_NOISE);
     ok &= _gpu->outline.Build("Outline", shaders::OUTLINE_VS, shaders::OUTLINE_FS);
     ok &= _gpu->ui.Build("UI", shaders::UI_VS, shaders::UI_FS);
-    ok &= _gpu->sky.Build("Sky", shaders::SKY_VS, shaders::SKY_FS);
+    ok &= _gpu->sky.Build("Sky", shaders::SKY_VS, shaders::SKY_FS,
+                          "#define SKY_BANDS " + std::to_string(SKY_BANDS) + "\n");
     ok &= _gpu->blob.Build("BlobShadow", shaders::BLOB_VS, shaders::BLOB_FS);
     if (!ok) Log::Error("Renderer: built-in shaders failed (see above); the failing ones draw nothing");
     glGenVertexArrays(1, &_gpu->emptyVao);
@@ -525,7 +527,7 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
         glUniform4f(g.sky.Uniform("uHorizon"), camera.skyHorizon.r, camera.skyHorizon.g, camera.skyHorizon.b,
                     camera.skyHorizon.a);
         glBindVertexArray(g.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (SKY_BANDS + 1));
         ++_stats.drawCalls;
         glDepthMask(GL_TRUE);
     }

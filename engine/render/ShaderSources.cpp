@@ -269,22 +269,26 @@ void main() {
 )";
 
 const char* const SKY_VS = R"(
-out float vHeight;
+// The screen as a strip of SKY_BANDS horizontal bands made from the vertex index (2 * (bands + 1)
+// vertices). The gradient is worked out at the band edges: a pixel only takes its blend, and the
+// eased curve, linear within a band, is off by under half a colour step.
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+out vec4 vColor;
 void main() {
-    // One triangle covering the screen, made from the vertex index.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vHeight = p.y * 0.5 + 0.5;
+    float row = float(gl_VertexID / 2);
+    float h = row / float(SKY_BANDS);
+    vec2 p = vec2(float(gl_VertexID % 2) * 2.0 - 1.0, h * 2.0 - 1.0);
+    vColor = mix(uHorizon, uTop, smoothstep(0.0, 1.0, h));
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const SKY_FS = R"(
 precision mediump float;
-in float vHeight;
-uniform vec4 uTop;
-uniform vec4 uHorizon;
+in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = mix(uHorizon, uTop, smoothstep(0.0, 1.0, vHeight)); }
+void main() { fragColor = vColor; }
 )";
 
 } // namespace es::shaders

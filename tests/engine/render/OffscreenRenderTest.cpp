@@ -411,15 +411,28 @@ TEST_F(RenderScene, OutlineDrawsAroundTheObjectOnlyWhenEnabled) {
     EXPECT_EQ(outlinePixels(false), 0);
 }
 
-TEST_F(RenderScene, SkyGradientRunsFromHorizonAtTheBottomToTopColour) {
-    RenderCamera cam;
+TEST_F(RenderScene, SkyGradientRunsFromHorizonAtTheBottomToTopColourBehindTheScene) {
+    // The sky is drawn after the opaque meshes: it fills only what they leave.
+    auto box = Primitives::Box();
+    auto green = std::make_shared<Material>("Unlit");
+    green->color(Color::Green());
+    RenderCamera cam = LookAt({0, 0, -5}, {0, 0, 0});
     cam.clearMode = ClearMode::SkyGradient;
     cam.skyTop = Color::Blue();
     cam.skyHorizon = Color::Red();
+    renderer->Submit({box.get(), green.get(), Trs({0, 0, 0})});
     renderer->DrawScene(cam, nullptr, {});
     Image img = renderer->ReadPixels();
-    EXPECT_GT(PixelAt(img, {10, HEIGHT - 2.0f}).b, 240);
-    EXPECT_GT(PixelAt(img, {10, 2}).r, 240);
+    // The eased blend from the bottom row to the top one, within a colour step or two.
+    for (float h : {0.0f, 0.1f, 0.25f, 0.4f, 0.6f, 0.75f, 0.9f, 1.0f}) {
+        SCOPED_TRACE(h);
+        const float eased = h * h * (3 - 2 * h);
+        const auto sky = PixelAt(img, {10, std::clamp(h * HEIGHT, 0.5f, HEIGHT - 0.5f)});
+        EXPECT_NEAR(sky.r, 255 * (1 - eased), 3);
+        EXPECT_NEAR(sky.b, 255 * eased, 3);
+    }
+    const Vec3 centre = renderer->WorldToScreenPoint(cam, {0, 0, 0});
+    EXPECT_GT(PixelAt(img, Vec2(centre)).g, 240);
 }
 
 TEST_F(RenderScene, ScreenQuadsAndTextDrawInScreenPixelsFromTheBottomLeft) {
