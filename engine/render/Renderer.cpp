@@ -45,10 +45,18 @@ constexpr ProgramDesc PROGRAMS[P_MESH_COUNT] = {
 };
 
 // Each mesh program comes in variants compiled with only what they draw: no shadows, one or four
-// filtered shadow taps, lit per vertex without shadows (the presets' `vertexLighting`), and
-// dissolving or not. A software rasteriser runs both sides of a branch on a uniform, so a switch
-// left to the shader would cost every pixel the dearest path.
-enum ShadowMode { SHADOW_NONE, SHADOW_HARD, SHADOW_SOFT, SHADOW_VERTEX_LIT, SHADOW_MODES };
+// filtered shadow taps, lit per vertex without shadows (the presets' `vertexLighting`; then also
+// without texture sampling for materials that have none), and dissolving or not. A software
+// rasteriser runs both sides of a branch on a uniform, so a switch left to the shader would cost
+// every pixel the dearest path.
+enum ShadowMode {
+    SHADOW_NONE,
+    SHADOW_HARD,
+    SHADOW_SOFT,
+    SHADOW_VERTEX_LIT,
+    SHADOW_VERTEX_LIT_UNTEXTURED,
+    SHADOW_MODES
+};
 constexpr int VARIANTS = SHADOW_MODES * 2;
 constexpr int SKY_BANDS = 16; // the sky gradient's bands (see the sky shader)
 constexpr int Variant(ShadowMode shadows, bool dissolve) {
@@ -370,7 +378,9 @@ Renderer::Renderer(const App& app) : Renderer() {
                 std::string defines = d.defines;
                 if (sm == SHADOW_HARD || sm == SHADOW_SOFT)
                     defines += sm == SHADOW_SOFT ? "#define SHADOWS 2\n" : "#define SHADOWS 1\n";
-                if (sm == SHADOW_VERTEX_LIT) defines += "#define VERTEX_LIT 1\n";
+                if (sm == SHADOW_VERTEX_LIT || sm == SHADOW_VERTEX_LIT_UNTEXTURED)
+                    defines += "#define VERTEX_LIT 1\n";
+                if (sm == SHADOW_VERTEX_LIT_UNTEXTURED) defines += "#define UNTEXTURED 1\n";
                 if (dis) defines += "#define DISSOLVE 1\n";
                 ok &= _gpu->mesh[i][Variant(ShadowMode(sm), dis != 0)].Build(
                     d.name, shaders::MESH_VS, shaders::MESH_FS, defines + FRAGMENT_NOISE);
@@ -728,8 +738,11 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         const Material& m = *c.material;
         Program prog = ProgramFor(m.shader);
         const float dissolve = Clamp01(m.GetFloat("_Dissolve", 0.0f));
-        const int variant =
-            Variant(PROGRAMS[prog].shadows ? mode : SHADOW_NONE, PROGRAMS[prog].dissolves && dissolve > 0);
+        TexturePtr tex = m.GetTexture("_MainTex");
+        const ShadowMode shading = !PROGRAMS[prog].shadows             ? SHADOW_NONE
+                                   : mode == SHADOW_VERTEX_LIT && !tex ? SHADOW_VERTEX_LIT_UNTEXTURED
+                                                                       : mode;
+        const int variant = Variant(shading, PROGRAMS[prog].dissolves && dissolve > 0);
         if (first || m.renderMode != currentMode) {
             currentMode = m.renderMode;
             if (currentMode == RenderMode::Opaque) {
@@ -800,7 +813,6 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         glUniform4f(p->Uniform("uEdgeColor"), edge.r, edge.g, edge.b, edge.a);
         glUniform1f(p->Uniform("uEdgeWidth"), std::max(m.GetFloat("_EdgeWidth", 0.06f), 1e-4f));
         g.PointInstances(pass, start);
-        TexturePtr tex = m.GetTexture("_MainTex");
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, (tex ? tex : Texture::White())->GpuHandle());
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,

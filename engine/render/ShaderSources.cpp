@@ -105,7 +105,11 @@ in float vFog;
 #endif
 
 void main() {
+#ifdef UNTEXTURED
+    vec4 base = uColor * vColor; // a material without a texture: no sampling of the white one
+#else
     vec4 base = texture(uMainTex, vUv) * uColor * vColor;
+#endif
 #ifdef VERTEX_LIT
     // Light and fog came from the corners; the dissolve still needs its per-pixel noise.
     vec3 color = base.rgb * vLight + uEmission;

@@ -5,6 +5,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture.h"
 
 #include <glm/ext/matrix_transform.hpp>
 
@@ -250,11 +251,13 @@ TEST_F(RenderScene, BlobShadowLiesUnderAFigureOnTheGround) {
 }
 
 // Lit at the corners, a flat face takes the same shade as lit per pixel, faces turned from the
-// light stay darker, and fog still covers what is far.
+// light stay darker, a textured material keeps its texture, and fog still covers what is far.
 TEST_F(RenderScene, VertexLightingShadesFlatFacesAndFogsLikePerPixelLighting) {
     auto box = Primitives::Box();
     auto plane = Primitives::Plane();
     auto white = Lit(Color::White());
+    auto magenta = Lit(Color::White());
+    magenta->SetTexture("_MainTex", Texture::Magenta());
     RenderCamera cam = LookAt({2.5f, 3, -4}, {0, 0, 0});
     RenderLight light;
     light.shadows = false;
@@ -264,7 +267,7 @@ TEST_F(RenderScene, VertexLightingShadesFlatFacesAndFogsLikePerPixelLighting) {
     env.fogColor = Color(0.9f, 0.2f, 0.2f, 1);
     env.fogStart = 6;
     env.fogEnd = 12;
-    const Vec3 top(0, 0.5f, 0), side(0.5f, 0, 0), far(0, -0.5f, 9);
+    const Vec3 top(0, 0.5f, 0), side(0.5f, 0, 0), far(0, -0.5f, 9), textured(-1.8f, 0.5f, 0);
     std::vector<std::array<int, 3>> seen[2]; // per mode: the colour at each point
     for (bool perVertex : {false, true}) {
         QualityPreset q = Quality::Preset(QualityLevel::Low);
@@ -274,20 +277,22 @@ TEST_F(RenderScene, VertexLightingShadesFlatFacesAndFogsLikePerPixelLighting) {
         renderer->BeginFrame(WIDTH, HEIGHT);
         renderer->Submit({plane.get(), white.get(), Trs({0, -0.5f, 6}, Q::identity, Vec3(3, 1, 3))});
         renderer->Submit({box.get(), white.get(), Trs({0, 0, 0})});
+        renderer->Submit({box.get(), magenta.get(), Trs({-1.8f, 0, 0})});
         renderer->DrawScene(cam, &light, env);
         Image img = renderer->ReadPixels();
-        for (Vec3 p : {top, side, far}) {
+        for (Vec3 p : {top, side, far, textured}) {
             const Vec3 s = renderer->WorldToScreenPoint(cam, p);
             const int x = int(s.x), y = img.height - 1 - int(s.y);
             seen[perVertex].push_back({img.At(x, y, 0), img.At(x, y, 1), img.At(x, y, 2)});
         }
     }
-    for (size_t i = 0; i < 3; ++i)
+    for (size_t i = 0; i < 4; ++i)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(seen[1][i][size_t(c)], seen[0][i][size_t(c)], 3) << "point " << i << " channel " << c;
     const auto& v = seen[1];
     EXPECT_GT(v[0][1], v[1][1] + 40) << "the top faces the light, the side does not";
     EXPECT_GT(v[2][0], v[2][1] + 60) << "the far ground is in the red fog";
+    EXPECT_GT(v[3][0], v[3][1] + 60) << "the textured box is magenta";
 }
 
 TEST_F(RenderScene, ShadowEdgesAreFilteredNotBlocky) {
