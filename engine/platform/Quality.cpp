@@ -84,6 +84,12 @@ bool Quality::OverridePreset(QualityLevel level, std::string_view json, std::str
         else
             warn("blobShadows", "should be true or false");
     }
+    if (auto it = j.find("vertexLighting"); it != j.end()) {
+        if (it->is_boolean())
+            p.vertexLighting = it->get<bool>();
+        else
+            warn("vertexLighting", "should be true or false");
+    }
     if (auto it = j.find("shadowlessLayers"); it != j.end()) {
         bool names = it->is_array() &&
                      std::all_of(it->begin(), it->end(), [](const auto& e) { return e.is_string(); });

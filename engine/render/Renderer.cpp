@@ -45,10 +45,20 @@ constexpr ProgramDesc PROGRAMS[P_MESH_COUNT] = {
 };
 
 // Each mesh program comes in variants compiled with only what they draw: no shadows, one or four
-// filtered shadow taps, and dissolving or not. A software rasteriser runs both sides of a branch on
-// a uniform, so a switch left to the shader would cost every pixel the dearest path.
-enum ShadowMode { SHADOW_NONE, SHADOW_HARD, SHADOW_SOFT, SHADOW_MODES };
+// filtered shadow taps, lit per vertex without shadows (the presets' `vertexLighting`; then also
+// without texture sampling for materials that have none), and dissolving or not. A software
+// rasteriser runs both sides of a branch on a uniform, so a switch left to the shader would cost
+// every pixel the dearest path.
+enum ShadowMode {
+    SHADOW_NONE,
+    SHADOW_HARD,
+    SHADOW_SOFT,
+    SHADOW_VERTEX_LIT,
+    SHADOW_VERTEX_LIT_UNTEXTURED,
+    SHADOW_MODES
+};
 constexpr int VARIANTS = SHADOW_MODES * 2;
+constexpr int SKY_BANDS = 16; // the sky gradient's bands (see the sky shader)
 constexpr int Variant(ShadowMode shadows, bool dissolve) {
     return int(shadows) * 2 + (dissolve ? 1 : 0);
 }
@@ -366,8 +376,11 @@ Renderer::Renderer(const App& app) : Renderer() {
         for (int sm = 0; sm < (d.shadows ? int(SHADOW_MODES) : 1); ++sm) {
             for (int dis = 0; dis < (d.dissolves ? 2 : 1); ++dis) {
                 std::string defines = d.defines;
-                if (sm != SHADOW_NONE)
+                if (sm == SHADOW_HARD || sm == SHADOW_SOFT)
                     defines += sm == SHADOW_SOFT ? "#define SHADOWS 2\n" : "#define SHADOWS 1\n";
+                if (sm == SHADOW_VERTEX_LIT || sm == SHADOW_VERTEX_LIT_UNTEXTURED)
+                    defines += "#define VERTEX_LIT 1\n";
+                if (sm == SHADOW_VERTEX_LIT_UNTEXTURED) defines += "#define UNTEXTURED 1\n";
                 if (dis) defines += "#define DISSOLVE 1\n";
                 ok &= _gpu->mesh[i][Variant(ShadowMode(sm), dis != 0)].Build(
                     d.name, shaders::MESH_VS, shaders::MESH_FS, defines + FRAGMENT_NOISE);
@@ -379,7 +392,8 @@ Renderer::Renderer(const App& app) : Renderer() {
                                "#define DISSOLVE 1\n" + FRAGMENT_NOISE);
     ok &= _gpu->outline.Build("Outline", shaders::OUTLINE_VS, shaders::OUTLINE_FS);
     ok &= _gpu->ui.Build("UI", shaders::UI_VS, shaders::UI_FS);
-    ok &= _gpu->sky.Build("Sky", shaders::SKY_VS, shaders::SKY_FS);
+    ok &= _gpu->sky.Build("Sky", shaders::SKY_VS, shaders::SKY_FS,
+                          "#define SKY_BANDS " + std::to_string(SKY_BANDS) + "\n");
     ok &= _gpu->blob.Build("BlobShadow", shaders::BLOB_VS, shaders::BLOB_FS);
     if (!ok) Log::Error("Renderer: built-in shaders failed (see above); the failing ones draw nothing");
     glGenVertexArrays(1, &_gpu->emptyVao);
@@ -523,7 +537,7 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
         glUniform4f(g.sky.Uniform("uHorizon"), camera.skyHorizon.r, camera.skyHorizon.g, camera.skyHorizon.b,
                     camera.skyHorizon.a);
         glBindVertexArray(g.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (SKY_BANDS + 1));
         ++_stats.drawCalls;
         glDepthMask(GL_TRUE);
     }
@@ -706,9 +720,10 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         g.AddInstance(_commands[size_t(idx)].model, true);
     if (!order.empty()) g.UploadInstances(pass);
     // Without a caster in view nothing is shadowed: no receiver pays for the taps.
-    const ShadowMode mode = !shadowsOn || g.shadowOrder.empty() ? SHADOW_NONE
-                            : _quality.softShadows              ? SHADOW_SOFT
-                                                                : SHADOW_HARD;
+    const ShadowMode mode = !shadowsOn ? (_quality.vertexLighting ? SHADOW_VERTEX_LIT : SHADOW_NONE)
+                            : g.shadowOrder.empty() ? SHADOW_NONE
+                            : _quality.softShadows  ? SHADOW_SOFT
+                                                    : SHADOW_HARD;
     int current = -1, currentVariant = -1;
     RenderMode currentMode = RenderMode::Opaque;
     bool first = true;
@@ -723,8 +738,11 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         const Material& m = *c.material;
         Program prog = ProgramFor(m.shader);
         const float dissolve = Clamp01(m.GetFloat("_Dissolve", 0.0f));
-        const int variant =
-            Variant(PROGRAMS[prog].shadows ? mode : SHADOW_NONE, PROGRAMS[prog].dissolves && dissolve > 0);
+        TexturePtr tex = m.GetTexture("_MainTex");
+        const ShadowMode shading = !PROGRAMS[prog].shadows             ? SHADOW_NONE
+                                   : mode == SHADOW_VERTEX_LIT && !tex ? SHADOW_VERTEX_LIT_UNTEXTURED
+                                                                       : mode;
+        const int variant = Variant(shading, PROGRAMS[prog].dissolves && dissolve > 0);
         if (first || m.renderMode != currentMode) {
             currentMode = m.renderMode;
             if (currentMode == RenderMode::Opaque) {
@@ -777,7 +795,8 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
             // Only the shadowed variants read the map; the others leave it unbound, so drawing them
             // never waits for the map's pass to finish.
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, variant / 2 != SHADOW_NONE ? g.shadowTex : 0);
+            const int shadows = variant / 2;
+            glBindTexture(GL_TEXTURE_2D, shadows == SHADOW_HARD || shadows == SHADOW_SOFT ? g.shadowTex : 0);
         }
         first = false;
         if (!p->Valid() || !c.mesh->Bind()) continue;
@@ -794,7 +813,6 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         glUniform4f(p->Uniform("uEdgeColor"), edge.r, edge.g, edge.b, edge.a);
         glUniform1f(p->Uniform("uEdgeWidth"), std::max(m.GetFloat("_EdgeWidth", 0.06f), 1e-4f));
         g.PointInstances(pass, start);
-        TexturePtr tex = m.GetTexture("_MainTex");
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, (tex ? tex : Texture::White())->GpuHandle());
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,

@@ -36,6 +36,19 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vObject;
 out vec4 vShadow;
+#ifdef VERTEX_LIT
+// Lit at the corners and blended across the face: the cheap form for weak devices. Without shadow
+// taps the light is smooth over a face, so only the highlights of large faces differ.
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uHalfLambert;
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;
+uniform vec3 uCameraPos;
+out vec3 vLight; // ambient + diffuse, to multiply the base colour by
+out float vFog;  // 0 clear .. 1 all fog colour
+#endif
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
@@ -44,6 +57,17 @@ void main() {
     vColor = aColor;
     vObject = aPos;
     vShadow = uShadowMat * world;
+#ifdef VERTEX_LIT
+    // Both faces of a double-sided mesh are lit as the front one: the side facing the light.
+    float ndl = dot(normalize(vNormal), -uLightDir);
+    float wrapped = ndl * 0.5 + 0.5;
+    float diffuse = mix(max(ndl, 0.0), wrapped * wrapped, uHalfLambert);
+    vLight = uAmbient + uLightColor * diffuse;
+    vFog = 0.0;
+    if (uFogColor.a > 0.0 && uFogRange.y > uFogRange.x)
+        vFog = clamp((distance(world.xyz, uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0) *
+               uFogColor.a;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -75,9 +99,30 @@ uniform vec4 uFogColor;       // alpha 0 = no fog
 uniform vec2 uFogRange;       // start, end (world units from the camera)
 uniform vec3 uCameraPos;
 out vec4 fragColor;
+#ifdef VERTEX_LIT
+in vec3 vLight;
+in float vFog;
+#endif
 
 void main() {
+#ifdef UNTEXTURED
+    vec4 base = uColor * vColor; // a material without a texture: no sampling of the white one
+#else
     vec4 base = texture(uMainTex, vUv) * uColor * vColor;
+#endif
+#ifdef VERTEX_LIT
+    // Light and fog came from the corners; the dissolve still needs its per-pixel noise.
+    vec3 color = base.rgb * vLight + uEmission;
+#ifdef DISSOLVE
+    if (uDissolve > 0.0) {
+        float n = DissolveNoise(vObject);
+        if (n < uDissolve * 1.001) discard;
+        float edge = 1.0 - smoothstep(uDissolve, uDissolve + uEdgeWidth, n);
+        color = mix(color, uEdgeColor.rgb * 2.0, edge * uEdgeColor.a);
+    }
+#endif
+    fragColor = vec4(mix(color, uFogColor.rgb, vFog), base.a);
+#else
     vec3 color = base.rgb;
     float edge = 0.0;
 #ifdef DISSOLVE
@@ -129,6 +174,7 @@ void main() {
     }
 #endif
     fragColor = vec4(color, base.a);
+#endif
 }
 )";
 
@@ -227,22 +273,26 @@ void main() {
 )";
 
 const char* const SKY_VS = R"(
-out float vHeight;
+// The screen as a strip of SKY_BANDS horizontal bands made from the vertex index (2 * (bands + 1)
+// vertices). The gradient is worked out at the band edges: a pixel only takes its blend, and the
+// eased curve, linear within a band, is off by under half a colour step.
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+out vec4 vColor;
 void main() {
-    // One triangle covering the screen, made from the vertex index.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vHeight = p.y * 0.5 + 0.5;
+    float row = float(gl_VertexID / 2);
+    float h = row / float(SKY_BANDS);
+    vec2 p = vec2(float(gl_VertexID % 2) * 2.0 - 1.0, h * 2.0 - 1.0);
+    vColor = mix(uHorizon, uTop, smoothstep(0.0, 1.0, h));
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const SKY_FS = R"(
 precision mediump float;
-in float vHeight;
-uniform vec4 uTop;
-uniform vec4 uHorizon;
+in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = mix(uHorizon, uTop, smoothstep(0.0, 1.0, vHeight)); }
+void main() { fragColor = vColor; }
 )";
 
 } // namespace es::shaders

@@ -5,9 +5,11 @@
 #include "engine/render/Font.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture.h"
 
 #include <glm/ext/matrix_transform.hpp>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -248,6 +250,51 @@ TEST_F(RenderScene, BlobShadowLiesUnderAFigureOnTheGround) {
     }
 }
 
+// Lit at the corners, a flat face takes the same shade as lit per pixel, faces turned from the
+// light stay darker, a textured material keeps its texture, and fog still covers what is far.
+TEST_F(RenderScene, VertexLightingShadesFlatFacesAndFogsLikePerPixelLighting) {
+    auto box = Primitives::Box();
+    auto plane = Primitives::Plane();
+    auto white = Lit(Color::White());
+    auto magenta = Lit(Color::White());
+    magenta->SetTexture("_MainTex", Texture::Magenta());
+    RenderCamera cam = LookAt({2.5f, 3, -4}, {0, 0, 0});
+    RenderLight light;
+    light.shadows = false;
+    RenderEnvironment env;
+    env.ambient = Color(0.2f, 0.2f, 0.2f);
+    env.fog = true;
+    env.fogColor = Color(0.9f, 0.2f, 0.2f, 1);
+    env.fogStart = 6;
+    env.fogEnd = 12;
+    const Vec3 top(0, 0.5f, 0), side(0.5f, 0, 0), far(0, -0.5f, 9), textured(-1.8f, 0.5f, 0);
+    std::vector<std::array<int, 3>> seen[2]; // per mode: the colour at each point
+    for (bool perVertex : {false, true}) {
+        QualityPreset q = Quality::Preset(QualityLevel::Low);
+        q.resolutionScale = 1;
+        q.vertexLighting = perVertex;
+        renderer->SetQuality(q);
+        renderer->BeginFrame(WIDTH, HEIGHT);
+        renderer->Submit({plane.get(), white.get(), Trs({0, -0.5f, 6}, Q::identity, Vec3(3, 1, 3))});
+        renderer->Submit({box.get(), white.get(), Trs({0, 0, 0})});
+        renderer->Submit({box.get(), magenta.get(), Trs({-1.8f, 0, 0})});
+        renderer->DrawScene(cam, &light, env);
+        Image img = renderer->ReadPixels();
+        for (Vec3 p : {top, side, far, textured}) {
+            const Vec3 s = renderer->WorldToScreenPoint(cam, p);
+            const int x = int(s.x), y = img.height - 1 - int(s.y);
+            seen[perVertex].push_back({img.At(x, y, 0), img.At(x, y, 1), img.At(x, y, 2)});
+        }
+    }
+    for (size_t i = 0; i < 4; ++i)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(seen[1][i][size_t(c)], seen[0][i][size_t(c)], 3) << "point " << i << " channel " << c;
+    const auto& v = seen[1];
+    EXPECT_GT(v[0][1], v[1][1] + 40) << "the top faces the light, the side does not";
+    EXPECT_GT(v[2][0], v[2][1] + 60) << "the far ground is in the red fog";
+    EXPECT_GT(v[3][0], v[3][1] + 60) << "the textured box is magenta";
+}
+
 TEST_F(RenderScene, ShadowEdgesAreFilteredNotBlocky) {
     auto box = Primitives::Box();
     auto plane = Primitives::Plane();
@@ -369,15 +416,28 @@ TEST_F(RenderScene, OutlineDrawsAroundTheObjectOnlyWhenEnabled) {
     EXPECT_EQ(outlinePixels(false), 0);
 }
 
-TEST_F(RenderScene, SkyGradientRunsFromHorizonAtTheBottomToTopColour) {
-    RenderCamera cam;
+TEST_F(RenderScene, SkyGradientRunsFromHorizonAtTheBottomToTopColourBehindTheScene) {
+    // The sky is drawn after the opaque meshes: it fills only what they leave.
+    auto box = Primitives::Box();
+    auto green = std::make_shared<Material>("Unlit");
+    green->color(Color::Green());
+    RenderCamera cam = LookAt({0, 0, -5}, {0, 0, 0});
     cam.clearMode = ClearMode::SkyGradient;
     cam.skyTop = Color::Blue();
     cam.skyHorizon = Color::Red();
+    renderer->Submit({box.get(), green.get(), Trs({0, 0, 0})});
     renderer->DrawScene(cam, nullptr, {});
     Image img = renderer->ReadPixels();
-    EXPECT_GT(PixelAt(img, {10, HEIGHT - 2.0f}).b, 240);
-    EXPECT_GT(PixelAt(img, {10, 2}).r, 240);
+    // The eased blend from the bottom row to the top one, within a colour step or two.
+    for (float h : {0.0f, 0.1f, 0.25f, 0.4f, 0.6f, 0.75f, 0.9f, 1.0f}) {
+        SCOPED_TRACE(h);
+        const float eased = h * h * (3 - 2 * h);
+        const auto sky = PixelAt(img, {10, std::clamp(h * HEIGHT, 0.5f, HEIGHT - 0.5f)});
+        EXPECT_NEAR(sky.r, 255 * (1 - eased), 3);
+        EXPECT_NEAR(sky.b, 255 * eased, 3);
+    }
+    const Vec3 centre = renderer->WorldToScreenPoint(cam, {0, 0, 0});
+    EXPECT_GT(PixelAt(img, Vec2(centre)).g, 240);
 }
 
 TEST_F(RenderScene, ScreenQuadsAndTextDrawInScreenPixelsFromTheBottomLeft) {
