@@ -10,12 +10,9 @@
 #include "game/levels/ButtonActivable.h"
 #include "game/levels/Map.h"
 #include "tests/e2e/GameFixture.h"
+#include "tests/e2e/ProgramRun.h"
 #include "tests/e2e/TestResources.h"
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 
 using namespace e2e;
@@ -24,22 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int code = -1;
-    std::string out;
-};
-
 ProgramRun Program(const std::string& args) {
     std::string command = std::string("ALSOFT_DRIVERS=null '") + ES_GAME_PROGRAM + "' " + args + " 2>&1";
-    ProgramRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer;
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        r.out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunCommand(command);
 }
 
 int Count(const std::string& text, const std::string& part) {

@@ -1,13 +1,11 @@
 // The game program as a tester runs it from the command line.
 #include "engine/platform/PrefsStore.h"
+#include "tests/e2e/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -15,24 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int code = -1;
-    std::string out; // stdout and stderr
-};
+using e2e::ProgramRun;
 
 // Runs the program with `args` (already quoted where needed) and a data folder of its own.
 ProgramRun Program(const std::string& args, const fs::path& dataDir) {
     std::string command =
         std::string("'") + ES_GAME_PROGRAM + "' --data-dir '" + dataDir.string() + "' " + args + " 2>&1";
-    ProgramRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer;
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        r.out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return e2e::RunCommand(command);
 }
 
 std::string HashLine(const std::string& out) {
