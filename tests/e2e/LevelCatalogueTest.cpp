@@ -32,7 +32,22 @@ using Orvel::PowerType;
 
 namespace {
 
-class LevelCatalogueTest : public GameFixture {};
+class LevelCatalogueTest : public GameFixture {
+protected:
+    // Makes level `level` (1-based) the saved one, builds it on the home screen `builds` times and
+    // starts playing it.
+    void PlayLevel(int level, int builds = 1) {
+        while (Orvel::OvBehaviour::DATAMANAGER->GetLevel() < level)
+            Orvel::OvBehaviour::DATAMANAGER->NextLevel();
+        Orvel::OvBehaviour::RESOURCESMANAGER->mapLast({});
+        for (int build = 0; build < builds; ++build) {
+            if (game()->state() == Orvel::Game::States::Home) game()->state(Orvel::Game::States::Playing);
+            game()->state(Orvel::Game::States::Home);
+            Step(2);
+        }
+        game()->state(Orvel::Game::States::Playing);
+    }
+};
 
 template <class T> std::vector<T*> Below(es::GameObject* root) {
     std::vector<T*> out;
@@ -123,17 +138,9 @@ TEST_F(LevelCatalogueTest, EveryGateOpensToTheBoulderBesideItsLandingPoint) {
         ASSERT_TRUE(pf);
         if (Below<Orvel::ButtonActivable>(pf->gameObject()).empty()) continue;
         SCOPED_TRACE("level " + std::to_string(i + 1));
-        while (Orvel::OvBehaviour::DATAMANAGER->GetLevel() < i + 1)
-            Orvel::OvBehaviour::DATAMANAGER->NextLevel();
-        catalogue->mapLast({});
         // Built twice: a level changed from outside a frame lives on through the next physics step,
         // where the last level's thrown boulder could still touch this one's button.
-        for (int build = 0; build < 2; ++build) {
-            if (game()->state() == Orvel::Game::States::Home) game()->state(Orvel::Game::States::Playing);
-            game()->state(Orvel::Game::States::Home);
-            Step(2);
-        }
-        game()->state(Orvel::Game::States::Playing);
+        PlayLevel(i + 1, 2);
         Step(2);
         Orvel::Map* map = game()->map().Get();
         auto buttons = Below<Orvel::ButtonActivable>(map->gameObject());
@@ -184,13 +191,7 @@ TEST_F(LevelCatalogueTest, WithEveryElementEachStepArmsTheHeroWithASourceOfItsOw
                     << "a level that could serve the bonus excludes it";
             continue;
         }
-        while (Orvel::OvBehaviour::DATAMANAGER->GetLevel() < i + 1)
-            Orvel::OvBehaviour::DATAMANAGER->NextLevel();
-        catalogue->mapLast({});
-        if (game()->state() == Orvel::Game::States::Home) game()->state(Orvel::Game::States::Playing);
-        game()->state(Orvel::Game::States::Home);
-        Step(2);
-        game()->state(Orvel::Game::States::Playing);
+        PlayLevel(i + 1);
         Orvel::PlayerCharacter* hero = Orvel::OvBehaviour::PLAYER->character.Get();
         hero->UnlockAllElement(true);
         hero->SwitchElement();
@@ -247,13 +248,7 @@ TEST_F(LevelCatalogueTest, EveryLevelIsFramedOnTheHeroWithItsFirstStepInView) {
     Orvel::ResourcesManager* catalogue = Orvel::OvBehaviour::RESOURCESMANAGER.Get();
     for (int i = 0; i < catalogue->numberNewMaps; ++i) {
         SCOPED_TRACE("level " + std::to_string(i + 1));
-        while (Orvel::OvBehaviour::DATAMANAGER->GetLevel() < i + 1)
-            Orvel::OvBehaviour::DATAMANAGER->NextLevel();
-        catalogue->mapLast({});
-        if (game()->state() == Orvel::Game::States::Home) game()->state(Orvel::Game::States::Playing);
-        game()->state(Orvel::Game::States::Home);
-        Step(2);
-        game()->state(Orvel::Game::States::Playing);
+        PlayLevel(i + 1);
         Step(2);
         es::Camera* camera = es::Camera::main();
         ASSERT_TRUE(camera);
