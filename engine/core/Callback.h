@@ -34,17 +34,7 @@ public:
         static_assert(alignof(D) <= 16, "the block pool aligns to 16 bytes");
         if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D> || IsStdFunction<D>::value)
             if (!f) return; // an empty function stays empty
-        if constexpr (Inline<D>()) {
-            ::new (static_cast<void*>(_buf)) D(std::forward<F>(f));
-        } else {
-            void* p = BlockPool::Allocate(sizeof(D));
-            try {
-                *reinterpret_cast<D**>(_buf) = ::new (p) D(std::forward<F>(f));
-            } catch (...) {
-                BlockPool::Free(p);
-                throw;
-            }
-        }
+        Emplace<D>(_buf, std::forward<F>(f));
         _ops = &OPS<D>;
     }
     Callback(const Callback& other) {
@@ -89,6 +79,20 @@ private:
     template <class D> static constexpr bool Inline() {
         return sizeof(D) <= INLINE_BYTES && alignof(D) <= 16 && std::is_nothrow_move_constructible_v<D>;
     }
+    // Makes a D from `arg` in `buf`, or in the block pool with its address in `buf`.
+    template <class D, class A> static void Emplace(unsigned char* buf, A&& arg) {
+        if constexpr (Inline<D>()) {
+            ::new (static_cast<void*>(buf)) D(std::forward<A>(arg));
+        } else {
+            void* p = BlockPool::Allocate(sizeof(D));
+            try {
+                *reinterpret_cast<D**>(buf) = ::new (p) D(std::forward<A>(arg));
+            } catch (...) {
+                BlockPool::Free(p);
+                throw;
+            }
+        }
+    }
     template <class D> static D* Object(unsigned char* buf) {
         if constexpr (Inline<D>())
             return std::launder(reinterpret_cast<D*>(buf));
@@ -108,18 +112,7 @@ private:
             return std::invoke(*Object<D>(buf), std::forward<Args>(args)...);
         },
         [](const Callback& from, Callback& to) {
-            D* source = Object<D>(const_cast<unsigned char*>(from._buf));
-            if constexpr (Inline<D>()) {
-                ::new (static_cast<void*>(to._buf)) D(*source);
-            } else {
-                void* p = BlockPool::Allocate(sizeof(D));
-                try {
-                    *reinterpret_cast<D**>(to._buf) = ::new (p) D(*source);
-                } catch (...) {
-                    BlockPool::Free(p);
-                    throw;
-                }
-            }
+            Emplace<D>(to._buf, *Object<D>(const_cast<unsigned char*>(from._buf)));
             to._ops = from._ops;
         },
         [](Callback& from, Callback& to) noexcept {
