@@ -45,6 +45,9 @@ void FrameStats::BeginFrame(const WorldCounts& counts) {
     _asideMs = 0;
     _frameStart = Clock::now();
     if (_tracing) es::AllocationCounter::TraceClear();
+    _driverAllocationsAtStart = es::AllocationCounter::DriverCount();
+    _gameAllocationsAtStart = es::AllocationCounter::GameThreadCount();
+    _otherThreadAllocationsAtStart = es::AllocationCounter::OtherThreadsCount();
     _allocationsAtStart = es::AllocationCounter::Count();
 }
 
@@ -66,6 +69,10 @@ void FrameStats::EndAside() {
 
 void FrameStats::EndFrame(const WorldCounts& counts, int drawCalls) {
     uint64_t allocations = es::AllocationCounter::Count() - _allocationsAtStart;
+    uint64_t driverAllocations = es::AllocationCounter::DriverCount() - _driverAllocationsAtStart;
+    uint64_t gameAllocations = es::AllocationCounter::GameThreadCount() - _gameAllocationsAtStart;
+    uint64_t otherThreadAllocations =
+        es::AllocationCounter::OtherThreadsCount() - _otherThreadAllocationsAtStart;
     double frameMs = Ms(Clock::now() - _frameStart) - _asideMs;
     // Recording may allocate: it happens outside the counted span.
     _frameMs.push_back(float(frameMs));
@@ -76,6 +83,9 @@ void FrameStats::EndFrame(const WorldCounts& counts, int drawCalls) {
     _uiObjects.push_back(uint32_t(counts.uiObjects - _atStart.uiObjects));
     if (counts.sceneChanges != _atStart.sceneChanges) return;
     _steadyAllocations.push_back(uint32_t(allocations));
+    _steadyDriverAllocations.push_back(uint32_t(driverAllocations));
+    _steadyGameAllocations.push_back(uint32_t(gameAllocations));
+    _steadyOtherThreadAllocations.push_back(uint32_t(otherThreadAllocations));
     if (!_tracing || allocations == 0) return;
     // The frame's own stacks come first; the counter goes on keeping those of the recording here.
     int kept = int(std::min<uint64_t>(uint64_t(es::AllocationCounter::TraceSize()), allocations));
@@ -108,11 +118,20 @@ void FrameStats::Print(std::FILE* out) const {
         std::fprintf(out, "stats: cpu ms per frame, every thread: mean %.3f\n",
                      (CpuSeconds() - _cpuSecondsAtFirstFrame) * 1000.0 / double(_frameMs.size()));
     if (es::AllocationCounter::Available()) {
-        uint32_t max = _steadyAllocations.empty()
-                           ? 0
-                           : *std::max_element(_steadyAllocations.begin(), _steadyAllocations.end());
         std::fprintf(out, "stats: heap allocations per steady frame: median %u, max %u (%zu steady frames)\n",
-                     Quantile(_steadyAllocations, 0.5), max, _steadyAllocations.size());
+                     Quantile(_steadyAllocations, 0.5), Quantile(_steadyAllocations, 1.0),
+                     _steadyAllocations.size());
+        // The same split by who allocates. The graphics driver's and the libraries' threads' are
+        // theirs to keep; the game's own work is its code and the library calls it makes outside GL.
+        std::fprintf(out,
+                     "stats: heap allocations per steady frame in the graphics driver: median %u, max %u\n",
+                     Quantile(_steadyDriverAllocations, 0.5), Quantile(_steadyDriverAllocations, 1.0));
+        std::fprintf(
+            out, "stats: heap allocations per steady frame on the libraries' threads: median %u, max %u\n",
+            Quantile(_steadyOtherThreadAllocations, 0.5), Quantile(_steadyOtherThreadAllocations, 1.0));
+        std::fprintf(out,
+                     "stats: heap allocations per steady frame in the game's own work: median %u, max %u\n",
+                     Quantile(_steadyGameAllocations, 0.5), Quantile(_steadyGameAllocations, 1.0));
     } else {
         std::fprintf(out, "stats: heap allocations per steady frame: not counted in this build\n");
     }

@@ -1,6 +1,7 @@
 // FrameStats: what --stats prints when the run ends, one line per figure: frames, simulation and
-// render time per frame, draw calls per frame, heap allocations per steady frame, UI layout passes
-// per frame, peak memory.
+// render time per frame, draw calls per frame, heap allocations per steady frame (all of them, then
+// split into the graphics driver's, the libraries' threads' and the rest, the game's), UI layout
+// passes per frame, peak memory.
 //
 // A frame is steady when the world's make-up did not change in it (World::SceneChanges: no object
 // created, instantiated, activated, deactivated or destroyed, no Start run); level rebuilds and
@@ -52,10 +53,14 @@ private:
     double _asideMs = 0;
     WorldCounts _atStart;
     uint64_t _allocationsAtStart = 0;
+    uint64_t _driverAllocationsAtStart = 0, _gameAllocationsAtStart = 0, _otherThreadAllocationsAtStart = 0;
     double _cpuSecondsAtFirstFrame = -1; // the process's user and system time, every thread
     std::vector<float> _simulationMs, _renderMsPerFrame, _frameMs;
     std::vector<int> _drawCalls;
-    std::vector<uint32_t> _steadyAllocations;
+    // Per steady frame: every allocation, and of those the graphics driver's (in a GL call), the
+    // game's (on its thread outside GL calls) and those of the libraries' own threads.
+    std::vector<uint32_t> _steadyAllocations, _steadyDriverAllocations, _steadyGameAllocations,
+        _steadyOtherThreadAllocations;
     std::vector<uint32_t> _uiLayouts, _uiObjects;
     struct Traced {
         uint64_t allocations = 0;

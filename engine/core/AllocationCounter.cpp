@@ -1,5 +1,7 @@
 #include "engine/core/AllocationCounter.h"
 
+#include "engine/core/DriverCall.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
@@ -18,11 +20,16 @@
 namespace {
 std::atomic<bool> gOn{false};
 std::atomic<uint64_t> gCount{0};
+std::atomic<uint64_t> gDriverCount{0};
+std::atomic<uint64_t> gGameThreadCount{0};
+std::atomic<uint64_t> gOtherThreadsCount{0};
 
 std::atomic<bool> gTraceOn{false};
 std::atomic<int> gTraceNext{0};
 es::AllocationCounter::Trace gTraces[es::AllocationCounter::TRACE_CAPACITY];
 #if ES_COUNT_ALLOCATIONS
+// The thread that switched counting on: the game's.
+__attribute__((tls_model("initial-exec"))) thread_local bool tCountingThread = false;
 // backtrace() may itself allocate (the unwinder's first use): such nested calls are not traced.
 __attribute__((tls_model("initial-exec"))) thread_local bool tInTrace = false;
 #endif
@@ -41,6 +48,14 @@ void Traced() {
 inline void Counted() {
     if (!gOn.load(std::memory_order_relaxed)) return;
     gCount.fetch_add(1, std::memory_order_relaxed);
+#if ES_COUNT_ALLOCATIONS
+    if (es::tDriverCallDepth > 0)
+        gDriverCount.fetch_add(1, std::memory_order_relaxed);
+    else if (tCountingThread)
+        gGameThreadCount.fetch_add(1, std::memory_order_relaxed);
+    else
+        gOtherThreadsCount.fetch_add(1, std::memory_order_relaxed);
+#endif
     if (gTraceOn.load(std::memory_order_relaxed)) Traced();
 }
 } // namespace
@@ -50,6 +65,9 @@ bool Available() {
     return ES_COUNT_ALLOCATIONS;
 }
 void Enable(bool on) {
+#if ES_COUNT_ALLOCATIONS
+    if (on) tCountingThread = true;
+#endif
     gOn.store(on && ES_COUNT_ALLOCATIONS, std::memory_order_relaxed);
 }
 bool Enabled() {
@@ -57,6 +75,15 @@ bool Enabled() {
 }
 uint64_t Count() {
     return gCount.load(std::memory_order_relaxed);
+}
+uint64_t DriverCount() {
+    return gDriverCount.load(std::memory_order_relaxed);
+}
+uint64_t GameThreadCount() {
+    return gGameThreadCount.load(std::memory_order_relaxed);
+}
+uint64_t OtherThreadsCount() {
+    return gOtherThreadsCount.load(std::memory_order_relaxed);
 }
 void EnableTrace(bool on) {
 #if ES_COUNT_ALLOCATIONS

@@ -21,11 +21,18 @@ void Enable(bool on);
 bool Enabled();
 // Allocations counted since the program started (only while enabled).
 uint64_t Count();
+// Of those, by who allocated: inside a call into the graphics driver (a DriverCall on the
+// allocating thread); on the game's thread (the one that switched counting on) outside such calls;
+// on any other thread (the libraries' own: the GL driver's workers, the audio mixer). The game
+// runs on one thread, so the first two are exact for it; the third is whatever other threads did.
+uint64_t DriverCount();
+uint64_t GameThreadCount();
+uint64_t OtherThreadsCount();
 
 // Tracing, to find where allocations come from: while on, the call stacks of the counted
 // allocations since the last TraceClear() are kept, up to TRACE_CAPACITY of them (later ones are
 // counted but not kept). Keeping a stack allocates nothing.
-inline constexpr int TRACE_CAPACITY = 64;
+inline constexpr int TRACE_CAPACITY = 1024;
 inline constexpr int TRACE_DEPTH = 24;
 struct Trace {
     void* frames[TRACE_DEPTH];

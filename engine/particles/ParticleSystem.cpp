@@ -196,7 +196,6 @@ void ParticleSystem::WriteBillboards(Vec3 cameraRight, Vec3 cameraUp,
     bool local = simulationSpace == ParticleSystemSimulationSpace::Local;
     Vec3 fp = local ? FramePosition() : Vec3(0);
     Quat fr = local ? FrameRotation() : Q::identity;
-    out.reserve(out.size() + _particles.size() * 4);
     for (const Particle& p : _particles) {
         Vec3 c = local ? fp + fr * p.position : p.position;
         float half = p.size * 0.5f;

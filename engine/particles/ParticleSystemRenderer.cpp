@@ -37,6 +37,22 @@ void ParticleSystemRenderer::OnEnable() {
     gameObject()->world()->Service<RenderSystem>(); // the frame is drawn even with no mesh in it
     _service = &gameObject()->world()->Service<ParticleWorld>();
     _service->Add(this);
+    // The quads' lists get the room of the system's particles now, as the effect is made, so that
+    // drawing a growing effect does not grow them frame after frame.
+    if (const ParticleSystem* ps = GetComponent<ParticleSystem>())
+        Reserve(std::min(size_t(ps->maxParticles), ParticleSystem::PARTICLE_ROOM));
+}
+
+void ParticleSystemRenderer::Reserve(size_t particles) {
+    _quads.reserve(particles * 4);
+    _order.reserve(particles);
+    _depth.reserve(particles);
+    if (!_mesh) _mesh = std::make_shared<Mesh>();
+    _mesh->positions.reserve(particles * 4);
+    _mesh->normals.reserve(particles * 4);
+    _mesh->uvs.reserve(particles * 4);
+    _mesh->colors.reserve(particles * 4);
+    _mesh->indices.reserve(particles * 6);
 }
 
 void ParticleSystemRenderer::OnDisable() {

@@ -47,6 +47,8 @@ public:
     static void Reflect(Reflector<ParticleSystemRenderer>& r);
 
 private:
+    // Room in the quads' lists and the mesh for this many particles.
+    void Reserve(size_t particles);
     MeshPtr _mesh;
     MaterialPtr _builtIn;
     ParticleBlendMode _builtInMode = ParticleBlendMode::Alpha;

@@ -1,6 +1,7 @@
 #include "engine/platform/App.h"
 
 #include "engine/core/Check.h"
+#include "engine/core/DriverCall.h"
 #include "engine/core/Log.h"
 #include "engine/platform/GlApi.h"
 
@@ -366,7 +367,10 @@ void App::PollEvents() {
 }
 
 void App::SwapBuffers() {
-    if (_sdl->window) SDL_GL_SwapWindow(_sdl->window);
+    if (_sdl->window) {
+        DriverCall inDriver; // the swap is the driver's work
+        SDL_GL_SwapWindow(_sdl->window);
+    }
     if (_sdl->context) _sdl->LimitFramesInFlight();
     if (_sdl->context && !(_area == PixelRect{0, 0, _drawableWidth, _drawableHeight})) {
         // Letterboxed: the bars of the next frame are black; the renderer draws inside the area.

@@ -18,8 +18,19 @@ namespace {
 constexpr int ATLAS_SIZE = 1024;
 std::string g_defaultPath; // empty: the shipped font under the resources root
 
+constexpr std::string_view SHIPPED_FONT = "/Fonts/DejaVuSans-Bold.ttf";
+
 std::string DefaultPath() {
-    return g_defaultPath.empty() ? Resources::Root() + "/Fonts/DejaVuSans-Bold.ttf" : g_defaultPath;
+    return g_defaultPath.empty() ? Resources::Root() + std::string(SHIPPED_FONT) : g_defaultPath;
+}
+
+// Whether `path` is what DefaultPath() gives now, without building that string: text asks for the
+// default font every time it is measured or drawn.
+bool IsDefaultPath(const std::string& path) {
+    if (!g_defaultPath.empty()) return path == g_defaultPath;
+    const std::string& root = Resources::Root();
+    return path.size() == root.size() + SHIPPED_FONT.size() && path.starts_with(root) &&
+           path.ends_with(SHIPPED_FONT);
 }
 
 std::vector<unsigned char> ReadAll(const std::string& path, bool& ok) {
@@ -162,8 +173,8 @@ std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font;
     static std::string loadedFrom;
     std::lock_guard<std::mutex> lock(m);
+    if (font && IsDefaultPath(loadedFrom)) return font;
     const std::string path = DefaultPath();
-    if (font && loadedFrom == path) return font;
     bool ok = false;
     std::vector<unsigned char> bytes = ReadAll(path, ok);
     std::shared_ptr<Font> f = ok ? FromMemory(std::move(bytes), path) : nullptr;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -156,6 +157,31 @@ std::shared_ptr<Mesh> Mesh::Load(const std::string& path) {
     return box;
 }
 
+namespace {
+// The interleaved vertices of an upload, kept between uploads: meshes rebuilt every frame (particles)
+// then take nothing from the heap. Uploads happen on the thread that owns the GL context.
+std::vector<float>& InterleavedScratch() {
+    static std::vector<float> scratch;
+    return scratch;
+}
+
+// Fills the bound buffer: into its storage when that is big enough, so a mesh rebuilt every frame
+// keeps its storage instead of the driver making new storage each time. A mesh that outgrows its
+// storage (an effect with more particles than before) gets twice as much, so growing is rare.
+void Upload(GLenum target, size_t bytes, const void* data, size_t& storage) {
+    if (storage == 0) {
+        glBufferData(target, GLsizeiptr(bytes), data, GL_STATIC_DRAW);
+        storage = bytes;
+        return;
+    }
+    if (bytes > storage) {
+        storage = std::max(bytes, storage * 2);
+        glBufferData(target, GLsizeiptr(storage), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+}
+} // namespace
+
 bool Mesh::Bind() const {
     if (!gl::IsLoaded()) return false;
     if (_vao && _generation != gl::Generation()) _vao = _vbo = _ibo = 0;
@@ -164,13 +190,15 @@ bool Mesh::Bind() const {
         glGenBuffers(1, &_vbo);
         glGenBuffers(1, &_ibo);
         _generation = gl::Generation();
+        _vboBytes = _iboBytes = 0;
         _dirty = true;
     }
     glBindVertexArray(_vao);
     if (_dirty) {
         // Interleaved: position 3, normal 3, uv 2, colour 4 floats.
         constexpr size_t STRIDE = 12;
-        std::vector<float> v(positions.size() * STRIDE);
+        std::vector<float>& v = InterleavedScratch();
+        v.resize(positions.size() * STRIDE);
         for (size_t i = 0; i < positions.size(); ++i) {
             float* d = &v[i * STRIDE];
             Vec3 n = i < normals.size() ? normals[i] : Vec3(0, 1, 0);
@@ -191,10 +219,9 @@ bool Mesh::Bind() const {
             std::copy_n(src, STRIDE, d);
         }
         glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+        Upload(GL_ARRAY_BUFFER, v.size() * sizeof(float), v.data(), _vboBytes);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
-                     GL_STATIC_DRAW);
+        Upload(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), _iboBytes);
         const GLsizei stride = GLsizei(STRIDE * sizeof(float));
         const GLint sizes[4] = {3, 3, 2, 4};
         size_t offset = 0;

@@ -60,6 +60,7 @@ private:
     Bounds _bounds;
     uint32_t _id;
     mutable unsigned _vao = 0, _vbo = 0, _ibo = 0, _generation = 0;
+    mutable size_t _vboBytes = 0, _iboBytes = 0; // the buffers' storage
     mutable bool _dirty = true;
 };
 

@@ -25,6 +25,12 @@ using namespace gl;
 // ---- [SECTION] GPU state ------------------------------------------------------------------------
 
 namespace {
+// Orders a list of indices built in increasing order by `before`, keeping equal ones in index order:
+// what std::stable_sort gives, without the buffer it takes from the heap on every call.
+template <class Before> void SortIndices(std::vector<int>& indices, Before before) {
+    std::sort(indices.begin(), indices.end(),
+              [&](int a, int b) { return before(a, b) || (!before(b, a) && a < b); });
+}
 
 enum Program { P_LIT, P_UNLIT, P_TRANSPARENT, P_ADDITIVE, P_SPRITE, P_PARTICLE, P_MESH_COUNT };
 
@@ -136,6 +142,7 @@ struct Renderer::Gpu {
     size_t uiQuadCapacity = 0;
     std::vector<Renderer2D::Vertex> uiVerts;
     std::vector<int> uiOrder;
+    std::vector<int> canvasOrder; // world canvases, far to near
 
     GLuint emptyVao = 0;
 
@@ -502,8 +509,7 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
         if (meshA != meshB) return meshA < meshB;
         return _depths[size_t(a)] < _depths[size_t(b)];
     });
-    std::stable_sort(_transparent.begin(), _transparent.end(),
-                     [&](int a, int b) { return _depths[size_t(a)] > _depths[size_t(b)]; });
+    SortIndices(_transparent, [&](int a, int b) { return _depths[size_t(a)] > _depths[size_t(b)]; });
 
     // Shadow map first: it needs its own target.
     Mat4 shadowMatrix(0);
@@ -547,14 +553,14 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
     const auto& quads = _ui->Quads();
     const auto& canvases = _ui->Canvases();
     if (!canvases.empty() && g.ui.Valid()) {
-        std::vector<int> canvasOrder(canvases.size());
+        std::vector<int>& canvasOrder = g.canvasOrder;
+        canvasOrder.resize(canvases.size());
         for (size_t i = 0; i < canvases.size(); ++i)
             canvasOrder[i] = int(i);
         auto dist = [&](int i) {
             return glm::dot(Vec3(canvases[size_t(i)][3]) - camera.position, camForward);
         };
-        std::stable_sort(canvasOrder.begin(), canvasOrder.end(),
-                         [&](int a, int b) { return dist(a) > dist(b); });
+        SortIndices(canvasOrder, [&](int a, int b) { return dist(a) > dist(b); });
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -565,8 +571,8 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
             g.uiOrder.clear();
             for (size_t q = 0; q < quads.size(); ++q)
                 if (quads[q].canvas == ci) g.uiOrder.push_back(int(q));
-            std::stable_sort(g.uiOrder.begin(), g.uiOrder.end(),
-                             [&](int a, int b) { return quads[size_t(a)].order < quads[size_t(b)].order; });
+            SortIndices(g.uiOrder,
+                        [&](int a, int b) { return quads[size_t(a)].order < quads[size_t(b)].order; });
             Mat4 m = viewProj * canvases[size_t(ci)];
             glUniformMatrix4fv(g.ui.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(m));
             // Drawn per canvas: each canvas has its own matrix.
@@ -1007,8 +1013,7 @@ void Renderer::EndFrame() {
     for (size_t q = 0; q < quads.size(); ++q)
         if (quads[q].canvas < 0) g.uiOrder.push_back(int(q));
     if (g.uiOrder.empty() || !g.ui.Valid()) return;
-    std::stable_sort(g.uiOrder.begin(), g.uiOrder.end(),
-                     [&](int a, int b) { return quads[size_t(a)].order < quads[size_t(b)].order; });
+    SortIndices(g.uiOrder, [&](int a, int b) { return quads[size_t(a)].order < quads[size_t(b)].order; });
     g.uiVerts.clear();
     for (int q : g.uiOrder)
         g.uiVerts.insert(g.uiVerts.end(), quads[size_t(q)].v, quads[size_t(q)].v + 4);

@@ -146,3 +146,35 @@ TEST_F(ProgramTest, AllocTraceNeedsStats) {
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.out.find("--stats"), std::string::npos) << r.out;
 }
+
+TEST_F(ProgramTest, RenderedStatsTellTheGraphicsDriversAllocationsFromTheGames) {
+    // Drawn offscreen by whatever GL driver the machine has; the software one allocates every frame.
+    ProgramRun r = e2e::RunCommand(std::string("SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 '") +
+                                   ES_GAME_PROGRAM + "' --data-dir '" + dir.string() +
+                                   "' --seed 3 --fresh --autoplay --levels 1 --frames 240 --fixed-delta "
+                                   "--quality low --stats 2>&1");
+    if (r.out.find("stats: render ms") == std::string::npos)
+        GTEST_SKIP() << "no offscreen GL context\n" << r.out;
+    EXPECT_TRUE(r.code == 0 || r.code == 1) << r.out; // 1: the bot ran out of frames
+    size_t at = r.out.find("stats: heap allocations per steady frame: median ");
+    if (at == std::string::npos) return; // a build that counts nothing says so instead
+    struct Split {
+        const char* line;
+        unsigned median = 0, max = 0;
+    };
+    Split all{"stats: heap allocations per steady frame: median %u, max %u"},
+        driver{"stats: heap allocations per steady frame in the graphics driver: median %u, max %u"},
+        threads{"stats: heap allocations per steady frame on the libraries' threads: median %u, max %u"},
+        game{"stats: heap allocations per steady frame in the game's own work: median %u, max %u"};
+    for (Split* s : {&all, &driver, &threads, &game}) {
+        std::string prefix = std::string(s->line).substr(0, std::string(s->line).find("median"));
+        at = r.out.find(prefix);
+        ASSERT_NE(at, std::string::npos) << prefix << " missing from\n" << r.out;
+        ASSERT_EQ(std::sscanf(r.out.c_str() + at, s->line, &s->median, &s->max), 2) << r.out;
+    }
+    EXPECT_EQ(game.median, 0u) << "drawing a steady frame (text, particles, world canvases, sorting) takes "
+                                  "nothing from the heap of the game's own; rerun with --alloc-trace\n"
+                               << r.out;
+    EXPECT_LE(driver.max, all.max);
+    EXPECT_LE(threads.max, all.max);
+}

@@ -1,10 +1,15 @@
 #include "engine/core/AllocationCounter.h"
 
+#include "engine/core/DriverCall.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace es;
@@ -43,6 +48,54 @@ TEST_F(AllocationCounterTest, CountsEveryAllocatorEntryWhileOn) {
     std::free(b);
     std::free(c);
     EXPECT_EQ(counted, 6u);
+}
+
+TEST_F(AllocationCounterTest, TellsTheDriversAllocationsTheGamesAndOtherThreadsApart) {
+    AllocationCounter::Enable(true); // this thread is now the game's
+    auto counts = [] {
+        return std::array<uint64_t, 4>{AllocationCounter::Count(), AllocationCounter::DriverCount(),
+                                       AllocationCounter::GameThreadCount(),
+                                       AllocationCounter::OtherThreadsCount()};
+    };
+    auto since = [&](const std::array<uint64_t, 4>& before) {
+        std::array<uint64_t, 4> now = counts();
+        for (size_t i = 0; i < now.size(); ++i)
+            now[i] -= before[i];
+        return now;
+    };
+    std::array<uint64_t, 4> before = counts();
+    gSink = std::malloc(16);
+    std::free(gSink);
+    {
+        DriverCall inDriver;
+        gSink = std::malloc(16);
+        std::free(gSink);
+        {
+            DriverCall nested; // a bracketed call inside another stays the driver's
+            gSink = std::malloc(16);
+            std::free(gSink);
+        }
+        gSink = std::malloc(16);
+        std::free(gSink);
+    }
+    gSink = std::malloc(16);
+    std::free(gSink);
+    EXPECT_EQ(since(before), (std::array<uint64_t, 4>{5, 3, 2, 0}));
+
+    std::atomic<bool> go{false};
+    std::thread other([&go] {
+        while (!go.load())
+            std::this_thread::yield();
+        gSink = std::malloc(16);
+        std::free(gSink);
+    });
+    before = counts(); // making the thread was the game's; what the thread does is not
+    go = true;
+    other.join();
+    std::array<uint64_t, 4> d = since(before);
+    EXPECT_EQ(d[2], 0u);
+    EXPECT_GE(d[3], 1u);
+    EXPECT_EQ(d[0], d[1] + d[2] + d[3]);
 }
 
 TEST_F(AllocationCounterTest, CountsNothingWhileOffOrForReleases) {

@@ -1,4 +1,5 @@
 // Particles as camera-facing quads: the mesh the renderer is given, and a real frame offscreen.
+#include "engine/core/AllocationCounter.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/platform/App.h"
@@ -62,6 +63,26 @@ TEST(ParticleSystemRenderer, BuildsCameraFacingQuadsSortedFarToNearForAlpha) {
     EXPECT_EQ(r->DrawnMaterial()->mainTexture(), ParticleSystemRenderer::DefaultTexture());
 }
 
+TEST(ParticleSystemRenderer, AGrowingEffectIsBuiltInTheRoomItGotWhenItWasMade) {
+    if (!AllocationCounter::Available()) GTEST_SKIP() << "this build counts no allocations (sanitizers)";
+    TestWorld tw;
+    ParticleSystemRenderer* r = ThreeInARow(tw);
+    auto* ps = r->GetComponent<ParticleSystem>();
+    uint64_t allocations = 0;
+    // One more particle every frame, as an effect that is still emitting: the quads, their order and
+    // the mesh were given their room when the renderer was enabled.
+    while (ps->particleCount() < 200) {
+        ps->Emit(1);
+        AllocationCounter::Enable(true);
+        uint64_t before = AllocationCounter::Count();
+        const Mesh* m = r->BuildMesh(V3::zero, Q::identity);
+        allocations += AllocationCounter::Count() - before;
+        AllocationCounter::Enable(false);
+        ASSERT_EQ(m->positions.size(), size_t(ps->particleCount()) * 4);
+    }
+    EXPECT_EQ(allocations, 0u);
+}
+
 TEST(ParticleSystemRenderer, DrawsIntoARealFrame) {
     AppSettings s;
     s.mode = AppMode::Offscreen;
@@ -83,6 +104,9 @@ TEST(ParticleSystemRenderer, DrawsIntoARealFrame) {
         return img.At(img.width / 2, img.height / 2, 0) + img.At(img.width / 2, img.height / 2, 1);
     };
     EXPECT_GT(centre(), 300) << "white additive dots in the middle of a black screen";
+    // More particles than the mesh's buffers were made for: they grow, and the frame still shows them.
+    r->GetComponent<ParticleSystem>()->Emit(20);
+    EXPECT_GT(centre(), 300) << "drawn after the buffers grew";
     r->enabled(false);
     EXPECT_LT(centre(), 10);
 }
