@@ -13,9 +13,24 @@ namespace es {
 namespace {
 std::array<QualityPreset, 3>& Table() {
     static std::array<QualityPreset, 3> table = {{
-        {"low", false, 512, 0, 0.75f, false, {}},
-        {"medium", true, 1024, 2, 1.0f, false, {}},
-        {"high", true, 2048, 4, 1.0f, true, {}},
+        {.name = "low",
+         .shadows = false,
+         .shadowMapSize = 512,
+         .msaaSamples = 0,
+         .resolutionScale = 0.75f,
+         .softShadows = false},
+        {.name = "medium",
+         .shadows = true,
+         .shadowMapSize = 1024,
+         .msaaSamples = 2,
+         .resolutionScale = 1.0f,
+         .softShadows = false},
+        {.name = "high",
+         .shadows = true,
+         .shadowMapSize = 2048,
+         .msaaSamples = 4,
+         .resolutionScale = 1.0f,
+         .softShadows = true},
     }};
     return table;
 }
@@ -71,6 +86,12 @@ bool Quality::OverridePreset(QualityLevel level, std::string_view json, std::str
                 warn("msaaSamples", std::to_string(v) + " is not 0, 2 or 4; using " + std::to_string(c));
             p.msaaSamples = c;
         }
+    }
+    if (auto it = j.find("postAntialias"); it != j.end()) {
+        if (it->is_boolean())
+            p.postAntialias = it->get<bool>();
+        else
+            warn("postAntialias", "should be true or false");
     }
     if (auto it = j.find("softShadows"); it != j.end()) {
         if (it->is_boolean())

@@ -37,36 +37,48 @@ enum Program { P_LIT, P_UNLIT, P_TRANSPARENT, P_ADDITIVE, P_SPRITE, P_PARTICLE, 
 struct ProgramDesc {
     const char* name;
     const char* defines;
-    bool cull;      // double-sided shaders draw both faces
-    bool shadows;   // receives the shadow map
-    bool dissolves; // has a dissolving variant
+    bool cull;       // double-sided shaders draw both faces
+    bool shadows;    // receives the shadow map
+    bool dissolves;  // has a dissolving variant
+    bool untextured; // has a variant for materials without a texture, which samples none
+    bool fog;        // fades into the environment's fog, when it has one
 };
 constexpr ProgramDesc PROGRAMS[P_MESH_COUNT] = {
-    {"Lit", "#define LIT 1\n#define FOG 1\n", true, true, true},
-    {"Unlit", "#define FOG 1\n", true, false, true},
-    {"Transparent", "#define LIT 1\n#define FOG 1\n", true, true, true},
-    {"Additive", "", true, false, true},
-    {"Sprite", "#define FOG 1\n", false, false, false},
-    {"Particle", "", false, false, false},
+    {"Lit", "#define LIT 1\n", true, true, true, true, true},
+    {"Unlit", "", true, false, true, true, true},
+    {"Transparent", "#define LIT 1\n", true, true, true, true, true},
+    {"Additive", "", true, false, true, true, false},
+    {"Sprite", "", false, false, false, false, true},
+    {"Particle", "", false, false, false, false, false},
 };
 
 // Each mesh program comes in variants compiled with only what they draw: no shadows, one or four
-// filtered shadow taps, lit per vertex without shadows (the presets' `vertexLighting`; then also
-// without texture sampling for materials that have none), and dissolving or not. A software
-// rasteriser runs both sides of a branch on a uniform, so a switch left to the shader would cost
-// every pixel the dearest path.
-enum ShadowMode {
-    SHADOW_NONE,
-    SHADOW_HARD,
-    SHADOW_SOFT,
-    SHADOW_VERTEX_LIT,
-    SHADOW_VERTEX_LIT_UNTEXTURED,
-    SHADOW_MODES
-};
-constexpr int VARIANTS = SHADOW_MODES * 2;
+// filtered shadow taps, or lit per vertex without shadows (the presets' `vertexLighting`); sampling
+// the material's texture or, for materials that have none, sampling nothing (the white stand-in
+// costs a filtered fetch per pixel); with fog or, when the environment has none, without; and
+// dissolving or not. A software rasteriser runs both sides of a branch on a uniform, so a switch
+// left to the shader would cost every pixel the dearest path. A variant is compiled when it is
+// first drawn.
+enum ShadowMode { SHADOW_NONE, SHADOW_HARD, SHADOW_SOFT, SHADOW_VERTEX_LIT, SHADOW_MODES };
+constexpr bool ReadsShadowMap(ShadowMode m) {
+    return m == SHADOW_HARD || m == SHADOW_SOFT;
+}
+constexpr int VARIANTS = SHADOW_MODES * 8;
 constexpr int SKY_BANDS = 16; // the sky gradient's bands (see the sky shader)
-constexpr int Variant(ShadowMode shadows, bool dissolve) {
-    return int(shadows) * 2 + (dissolve ? 1 : 0);
+constexpr int Variant(ShadowMode shadows, bool untextured, bool fog, bool dissolve) {
+    return ((int(shadows) * 2 + (untextured ? 1 : 0)) * 2 + (fog ? 1 : 0)) * 2 + (dissolve ? 1 : 0);
+}
+constexpr ShadowMode VariantShadows(int variant) {
+    return ShadowMode(variant / 8);
+}
+constexpr bool VariantUntextured(int variant) {
+    return (variant / 4) % 2 != 0;
+}
+constexpr bool VariantFog(int variant) {
+    return (variant / 2) % 2 != 0;
+}
+constexpr bool VariantDissolves(int variant) {
+    return variant % 2 != 0;
 }
 
 Program ProgramFor(const std::string& shader) {
@@ -128,7 +140,10 @@ Box ShadowSweep(Vec4 sphere, Vec3 lightDir, float maxReach, const std::vector<Bo
 
 struct Renderer::Gpu {
     ShaderProgram mesh[P_MESH_COUNT][VARIANTS];
-    ShaderProgram depth[2], outline, ui, sky, blob; // depth[1] dissolves
+    bool meshTried[P_MESH_COUNT][VARIANTS] = {}; // compiled, or failed and logged
+    // The program `variant` of mesh program `prog`, compiled on first use.
+    ShaderProgram& MeshProgram(int prog, int variant);
+    ShaderProgram depth[2], outline, ui, sky, blob, postAa; // depth[1] dissolves
     unsigned frameStamp = 0;
     unsigned programStamp[P_MESH_COUNT][VARIANTS] = {};
 
@@ -156,10 +171,12 @@ struct Renderer::Gpu {
     std::vector<const Mesh*> shadowMeshes; // per command: what it casts with
     std::vector<uint32_t> shadowKeys;      // per command: 0, or its material when it dissolves
 
-    // 3D target below screen resolution (resolution scale < 1).
+    // Single-sample 3D target with a colour texture, for a 3D pass below screen resolution
+    // (resolution scale < 1) or one that the edge filter reads (the preset's post antialiasing).
     GLuint scaledFbo = 0, scaledColor = 0, scaledDepth = 0;
     int scaledW = 0, scaledH = 0;
     bool scaledActive = false;
+    bool postAaActive = false; // this frame's 3D picture goes through the edge filter
 
     // Multisampled 3D target (the preset's MSAA), resolved into the screen or the scaled target. The
     // window itself has no samples, so the preset may change while the game runs and the 2D layer
@@ -369,6 +386,22 @@ const std::string FRAGMENT_NOISE =
     std::string("#ifdef ES_FRAGMENT\nprecision highp float;\n") + shaders::NOISE + "#endif\n";
 } // namespace
 
+ShaderProgram& Renderer::Gpu::MeshProgram(int prog, int variant) {
+    ShaderProgram& p = mesh[prog][variant];
+    if (meshTried[prog][variant]) return p;
+    meshTried[prog][variant] = true;
+    const ProgramDesc& d = PROGRAMS[prog];
+    const ShadowMode sm = VariantShadows(variant);
+    std::string defines = d.defines;
+    if (ReadsShadowMap(sm)) defines += sm == SHADOW_SOFT ? "#define SHADOWS 2\n" : "#define SHADOWS 1\n";
+    if (sm == SHADOW_VERTEX_LIT) defines += "#define VERTEX_LIT 1\n";
+    if (VariantUntextured(variant)) defines += "#define UNTEXTURED 1\n";
+    if (VariantFog(variant)) defines += "#define FOG 1\n";
+    if (VariantDissolves(variant)) defines += "#define DISSOLVE 1\n";
+    p.Build(d.name, shaders::MESH_VS, shaders::MESH_FS, defines + FRAGMENT_NOISE);
+    return p;
+}
+
 Renderer::Renderer() : _quality(Quality::Current()), _ui(std::make_unique<Renderer2D>()) {}
 
 Renderer::Renderer(const App& app) : Renderer() {
@@ -378,22 +411,10 @@ Renderer::Renderer(const App& app) : Renderer() {
     if (!app.HasGL() || !gl::IsLoaded()) return;
     _gpu = std::make_unique<Gpu>();
     bool ok = true;
-    for (int i = 0; i < P_MESH_COUNT; ++i) {
-        const ProgramDesc& d = PROGRAMS[i];
-        for (int sm = 0; sm < (d.shadows ? int(SHADOW_MODES) : 1); ++sm) {
-            for (int dis = 0; dis < (d.dissolves ? 2 : 1); ++dis) {
-                std::string defines = d.defines;
-                if (sm == SHADOW_HARD || sm == SHADOW_SOFT)
-                    defines += sm == SHADOW_SOFT ? "#define SHADOWS 2\n" : "#define SHADOWS 1\n";
-                if (sm == SHADOW_VERTEX_LIT || sm == SHADOW_VERTEX_LIT_UNTEXTURED)
-                    defines += "#define VERTEX_LIT 1\n";
-                if (sm == SHADOW_VERTEX_LIT_UNTEXTURED) defines += "#define UNTEXTURED 1\n";
-                if (dis) defines += "#define DISSOLVE 1\n";
-                ok &= _gpu->mesh[i][Variant(ShadowMode(sm), dis != 0)].Build(
-                    d.name, shaders::MESH_VS, shaders::MESH_FS, defines + FRAGMENT_NOISE);
-            }
-        }
-    }
+    // The plainest variant of each mesh program now, so that a broken source shows at once; the
+    // others when first drawn.
+    for (int i = 0; i < P_MESH_COUNT; ++i)
+        ok &= _gpu->MeshProgram(i, Variant(SHADOW_NONE, false, false, false)).Valid();
     ok &= _gpu->depth[0].Build("ShadowDepth", shaders::DEPTH_VS, shaders::DEPTH_FS, FRAGMENT_NOISE);
     ok &= _gpu->depth[1].Build("ShadowDepth", shaders::DEPTH_VS, shaders::DEPTH_FS,
                                "#define DISSOLVE 1\n" + FRAGMENT_NOISE);
@@ -402,6 +423,7 @@ Renderer::Renderer(const App& app) : Renderer() {
     ok &= _gpu->sky.Build("Sky", shaders::SKY_VS, shaders::SKY_FS,
                           "#define SKY_BANDS " + std::to_string(SKY_BANDS) + "\n");
     ok &= _gpu->blob.Build("BlobShadow", shaders::BLOB_VS, shaders::BLOB_FS);
+    ok &= _gpu->postAa.Build("PostAntialias", shaders::POST_AA_VS, shaders::POST_AA_FS);
     if (!ok) Log::Error("Renderer: built-in shaders failed (see above); the failing ones draw nothing");
     glGenVertexArrays(1, &_gpu->emptyVao);
     _gpu->EnsureShadowMap(1); // a valid depth texture for the shadow sampler even with shadows off
@@ -745,10 +767,10 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         Program prog = ProgramFor(m.shader);
         const float dissolve = Clamp01(m.GetFloat("_Dissolve", 0.0f));
         TexturePtr tex = m.GetTexture("_MainTex");
-        const ShadowMode shading = !PROGRAMS[prog].shadows             ? SHADOW_NONE
-                                   : mode == SHADOW_VERTEX_LIT && !tex ? SHADOW_VERTEX_LIT_UNTEXTURED
-                                                                       : mode;
-        const int variant = Variant(shading, PROGRAMS[prog].dissolves && dissolve > 0);
+        const ShadowMode shading = PROGRAMS[prog].shadows ? mode : SHADOW_NONE;
+        const bool untextured = !tex && PROGRAMS[prog].untextured;
+        const bool fog = env.fog && env.fogColor.a > 0 && env.fogEnd > env.fogStart && PROGRAMS[prog].fog;
+        const int variant = Variant(shading, untextured, fog, PROGRAMS[prog].dissolves && dissolve > 0);
         if (first || m.renderMode != currentMode) {
             currentMode = m.renderMode;
             if (currentMode == RenderMode::Opaque) {
@@ -766,7 +788,7 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         if (first || prog != current || variant != currentVariant) {
             current = prog;
             currentVariant = variant;
-            p = &g.mesh[prog][variant];
+            p = &g.MeshProgram(prog, variant);
             glUseProgram(p->Handle());
             if (PROGRAMS[prog].cull) {
                 glEnable(GL_CULL_FACE);
@@ -801,8 +823,7 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
             // Only the shadowed variants read the map; the others leave it unbound, so drawing them
             // never waits for the map's pass to finish.
             glActiveTexture(GL_TEXTURE1);
-            const int shadows = variant / 2;
-            glBindTexture(GL_TEXTURE_2D, shadows == SHADOW_HARD || shadows == SHADOW_SOFT ? g.shadowTex : 0);
+            glBindTexture(GL_TEXTURE_2D, ReadsShadowMap(VariantShadows(variant)) ? g.shadowTex : 0);
         }
         first = false;
         if (!p->Valid() || !c.mesh->Bind()) continue;
@@ -819,8 +840,10 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         glUniform4f(p->Uniform("uEdgeColor"), edge.r, edge.g, edge.b, edge.a);
         glUniform1f(p->Uniform("uEdgeWidth"), std::max(m.GetFloat("_EdgeWidth", 0.06f), 1e-4f));
         g.PointInstances(pass, start);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, (tex ? tex : Texture::White())->GpuHandle());
+        if (!untextured) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, (tex ? tex : Texture::White())->GpuHandle());
+        }
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
                                 GLsizei(end - start));
         ++_stats.drawCalls;
@@ -941,15 +964,18 @@ void Renderer::DrawOutlines(const Mat4& viewProj) {
 void Renderer::BeginScaledTarget() {
     Gpu& g = *_gpu;
     float scale = std::clamp(_quality.resolutionScale, 0.25f, 1.0f);
-    g.scaledActive = scale < 0.999f && g.ui.Valid();
     int w = _width, h = _height;
-    if (g.scaledActive) {
+    if (scale < 0.999f) {
         w = std::max(1, int(float(_width) * scale));
         h = std::max(1, int(float(_height) * scale));
-        g.EnsureScaledTarget(w, h);
     }
     int samples = g.Samples(_quality.msaaSamples);
     g.msaaActive = samples > 0 && g.EnsureMsaaTarget(w, h, samples);
+    // The edge filter stands in for samples the preset does not ask for or the driver does not grant.
+    g.postAaActive = _quality.postAntialias && !g.msaaActive && g.postAa.Valid();
+    g.scaledActive = (scale < 0.999f || g.postAaActive) && g.ui.Valid();
+    g.postAaActive = g.postAaActive && g.scaledActive;
+    if (g.scaledActive) g.EnsureScaledTarget(w, h);
     if (g.msaaActive || g.scaledActive) {
         glBindFramebuffer(GL_FRAMEBUFFER, g.msaaActive ? g.msaaFbo : g.scaledFbo);
         glDisable(GL_SCISSOR_TEST);
@@ -981,22 +1007,35 @@ void Renderer::EndScaledTarget() {
     }
     BindScreen();
     if (!g.scaledActive) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.scaledColor);
+    if (g.postAaActive) {
+        // The edge filter writes every pixel of the game's area, stretching a smaller picture too.
+        glUseProgram(g.postAa.Handle());
+        glUniform1i(g.postAa.Uniform("uTex"), 0);
+        glUniform2f(g.postAa.Uniform("uTexel"), 1.0f / float(g.scaledW), 1.0f / float(g.scaledH));
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++_stats.drawCalls;
+        glEnable(GL_DEPTH_TEST);
+        g.scaledActive = false;
+        g.postAaActive = false;
+        return;
+    }
     // Stretch the smaller 3D picture over the screen with a textured quad (a blit cannot target a
     // multisampled screen).
     Renderer2D::Vertex v[4] = {{0, 0, 0, 0, 0, 1, 1, 1, 1},
                                {float(_width), 0, 0, 1, 0, 1, 1, 1, 1},
                                {float(_width), float(_height), 0, 1, 1, 1, 1, 1, 1},
                                {0, float(_height), 0, 0, 1, 1, 1, 1, 1}};
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
     glUseProgram(g.ui.Handle());
     Mat4 ortho = glm::ortho(0.0f, float(_width), 0.0f, float(_height), -1.0f, 1.0f);
     glUniformMatrix4fv(g.ui.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(ortho));
     glUniform1i(g.ui.Uniform("uTex"), 0);
     g.UploadQuads(v, 1);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, g.scaledColor);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
     ++_stats.drawCalls;
     glEnable(GL_DEPTH_TEST);

@@ -272,6 +272,57 @@ void main() {
 }
 )";
 
+const char* const POST_AA_VS = R"(
+out vec2 vUv;
+void main() {
+    // Corners (-1, -1), (3, -1), (-1, 3): one triangle over the whole viewport.
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Edge smoothing after the picture is drawn: where the brightness of a pixel's diagonal neighbours
+// changes across it (an edge), the pixel is replaced by the picture's average along the edge's
+// direction, found from that change. Flat areas and textures without strong contrast come out as
+// they went in. The neighbours are read unfiltered (one texel each); only the blends along the
+// edge use filtered reads.
+const char* const POST_AA_FS = R"(
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uTex; // the 3D picture, filtered linearly
+uniform vec2 uTexel;    // 1 / its size in texels
+out vec4 fragColor;
+const float REDUCE_MIN = 1.0 / 128.0;
+const float REDUCE_MUL = 1.0 / 8.0;
+const float SPAN_MAX = 8.0; // texels: the longest blend along an edge
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    ivec2 last = textureSize(uTex, 0) - 1;
+    ivec2 at = clamp(ivec2(vUv / uTexel), ivec2(0), last);
+    vec3 rgbM = texelFetch(uTex, at, 0).rgb;
+    float lM = Luma(rgbM);
+    float lNW = Luma(texelFetch(uTex, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float lNE = Luma(texelFetch(uTex, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+    float lSW = Luma(texelFetch(uTex, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float lSE = Luma(texelFetch(uTex, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    // Across the edge the brightness changes most; the blend runs at right angles to that.
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * (0.25 * REDUCE_MUL), REDUCE_MIN);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-SPAN_MAX), vec2(SPAN_MAX)) * uTexel;
+    vec2 uv = (vec2(at) + 0.5) * uTexel;
+    vec3 a = 0.5 * (texture(uTex, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                    texture(uTex, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uTex, uv - dir * 0.5).rgb + texture(uTex, uv + dir * 0.5).rgb);
+    // The wider blend is kept unless it reached past the edge into other colours.
+    float lB = Luma(b);
+    fragColor = vec4(lB < lMin || lB > lMax ? a : b, 1.0);
+}
+)";
+
 const char* const SKY_VS = R"(
 // The screen as a strip of SKY_BANDS horizontal bands made from the vertex index (2 * (bands + 1)
 // vertices). The gradient is worked out at the band edges: a pixel only takes its blend, and the

@@ -22,6 +22,10 @@ extern const char* const UI_FS;
 // Blob shadows: flat quads (instanced model at locations 4..7, darkness at 8) darkest at the centre.
 extern const char* const BLOB_VS;
 extern const char* const BLOB_FS;
+// The edge filter over the finished 3D picture: one triangle covering the screen, made from the
+// vertex index.
+extern const char* const POST_AA_VS;
+extern const char* const POST_AA_FS;
 // Full-screen sky gradient.
 extern const char* const SKY_VS;
 extern const char* const SKY_FS;

@@ -489,18 +489,20 @@ TEST_F(RenderScene, WorldCanvasQuadsAreHiddenBehindNearerGeometry) {
     EXPECT_GT(hidden.b, 100);
 }
 
-TEST_F(RenderScene, MsaaFollowsThePresetOnAWindowWithoutSamples) {
-    // A flat white box turned 30 degrees on black: without samples every pixel is one or the other;
-    // with them the slanted edges get pixels in between. The preset changes on the same renderer.
+TEST_F(RenderScene, AntialiasingFollowsThePresetOnAWindowWithoutSamples) {
+    // A flat white box turned 30 degrees on black: without samples or the edge filter every pixel is
+    // one or the other; with either the slanted edges get pixels in between. The preset changes on
+    // the same renderer.
     auto box = Primitives::Box();
     auto white = std::make_shared<Material>("Unlit");
     white->color(Color::White());
     RenderCamera cam = LookAt({0, 0, -8}, {0, 0, 0});
     RenderEnvironment env;
-    auto inBetween = [&](int samples, float scale) {
+    auto inBetween = [&](int samples, float scale, bool postAntialias = false) {
         QualityPreset q = Quality::Preset(QualityLevel::High);
         q.msaaSamples = samples;
         q.resolutionScale = scale;
+        q.postAntialias = postAntialias;
         renderer->SetQuality(q);
         renderer->BeginFrame(WIDTH, HEIGHT);
         renderer->Submit({box.get(), white.get(), Trs({0, 0, 0}, Q::Euler(0, 0, 30), Vec3(3))});
@@ -518,6 +520,9 @@ TEST_F(RenderScene, MsaaFollowsThePresetOnAWindowWithoutSamples) {
     EXPECT_GT(inBetween(4, 1), 200);
     EXPECT_EQ(inBetween(0, 1), 0) << "back to none";
     EXPECT_GT(inBetween(2, 0.75f), 200) << "samples and a smaller 3D target together";
+    EXPECT_GT(inBetween(0, 1, true), 200) << "the edge filter";
+    EXPECT_EQ(inBetween(0, 1), 0) << "the edge filter off again";
+    EXPECT_GT(inBetween(4, 1, true), 200) << "samples asked for as well: they smooth the edges";
 }
 
 TEST_F(RenderScene, ResolutionScaleStillFillsTheScreen) {

@@ -161,26 +161,31 @@ TEST(Quality, PresetsAreOrderedAndOverridesAreClamped) {
     // Shadow taps and shadowless layers; values of the wrong kind are reported and leave the preset.
     EXPECT_TRUE(Quality::OverridePreset(
         QualityLevel::Medium,
-        R"({"softShadows": true, "blobShadows": true, "vertexLighting": true, "shadowlessLayers": ["Decors", "Water"]})",
+        R"({"softShadows": true, "blobShadows": true, "vertexLighting": true, "postAntialias": true,
+            "shadowlessLayers": ["Decors", "Water"]})",
         "settings.json"));
     EXPECT_TRUE(m.softShadows);
+    EXPECT_TRUE(m.postAntialias);
     EXPECT_TRUE(m.blobShadows);
     EXPECT_TRUE(m.vertexLighting);
     EXPECT_EQ(m.shadowlessLayers, (std::vector<std::string>{"Decors", "Water"}));
     Log::ClearLines();
     EXPECT_TRUE(Quality::OverridePreset(
         QualityLevel::Medium,
-        R"({"softShadows": 1, "blobShadows": "yes", "vertexLighting": 0, "shadowlessLayers": ["Decors", 3]})",
+        R"({"softShadows": 1, "blobShadows": "yes", "vertexLighting": 0, "postAntialias": "on",
+            "shadowlessLayers": ["Decors", 3]})",
         "settings.json"));
     EXPECT_TRUE(m.softShadows);
+    EXPECT_TRUE(m.postAntialias);
     EXPECT_TRUE(m.blobShadows);
     EXPECT_TRUE(m.vertexLighting);
     EXPECT_EQ(m.shadowlessLayers, (std::vector<std::string>{"Decors", "Water"}));
-    EXPECT_EQ(Log::Count("settings.json"), 4);
+    EXPECT_EQ(Log::Count("settings.json"), 5);
     Quality::OverridePreset(QualityLevel::Medium,
                             std::string("{\"softShadows\": ") + (saved.softShadows ? "true" : "false") +
                                 ", \"blobShadows\": " + (saved.blobShadows ? "true" : "false") +
                                 ", \"vertexLighting\": " + (saved.vertexLighting ? "true" : "false") +
+                                ", \"postAntialias\": " + (saved.postAntialias ? "true" : "false") +
                                 ", \"shadowlessLayers\": []}",
                             "restore");
     Quality::OverridePreset(QualityLevel::Medium,
