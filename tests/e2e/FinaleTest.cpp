@@ -74,7 +74,9 @@ TEST_F(FinaleLevelTest, WithTheSwitchOffTheFinaleLevelEndsWithItsLastStep) {
 TEST_F(FinaleLevelTest, ScreenshotsOfTheSpotsAndTheWalls) {
     features = {{"AbEnd2", true}};
     startLevel = 17;
-    Start(true);
+    // Drawn at half the phone's size: every frame of the level is drawn, and the pictures only
+    // need to show where the spots and the walls stand.
+    Start(true, 270, 585);
     BuildLevel(16);
     autoplay::Bot bot({.levels = 1});
     Orvel::EndManager* end = nullptr;
