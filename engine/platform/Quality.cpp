@@ -58,12 +58,16 @@ bool Quality::OverridePreset(QualityLevel level, std::string_view json, std::str
     auto warn = [&](const char* key, const std::string& what) {
         Log::Warning(std::string(where) + ": quality " + p.name + "." + key + " " + what);
     };
-    if (auto it = j.find("shadows"); it != j.end()) {
-        if (it->is_boolean())
-            p.shadows = it->get<bool>();
+    // An on/off key: a value of another type is warned about and leaves the switch as it was.
+    auto readSwitch = [&](const char* key, bool& value) {
+        if (auto it = j.find(key); it == j.end())
+            return;
+        else if (it->is_boolean())
+            value = it->get<bool>();
         else
-            warn("shadows", "should be true or false");
-    }
+            warn(key, "should be true or false");
+    };
+    readSwitch("shadows", p.shadows);
     if (auto it = j.find("shadowMapSize"); it != j.end()) {
         if (!it->is_number()) {
             warn("shadowMapSize", "should be a number");
@@ -87,30 +91,10 @@ bool Quality::OverridePreset(QualityLevel level, std::string_view json, std::str
             p.msaaSamples = c;
         }
     }
-    if (auto it = j.find("postAntialias"); it != j.end()) {
-        if (it->is_boolean())
-            p.postAntialias = it->get<bool>();
-        else
-            warn("postAntialias", "should be true or false");
-    }
-    if (auto it = j.find("softShadows"); it != j.end()) {
-        if (it->is_boolean())
-            p.softShadows = it->get<bool>();
-        else
-            warn("softShadows", "should be true or false");
-    }
-    if (auto it = j.find("blobShadows"); it != j.end()) {
-        if (it->is_boolean())
-            p.blobShadows = it->get<bool>();
-        else
-            warn("blobShadows", "should be true or false");
-    }
-    if (auto it = j.find("vertexLighting"); it != j.end()) {
-        if (it->is_boolean())
-            p.vertexLighting = it->get<bool>();
-        else
-            warn("vertexLighting", "should be true or false");
-    }
+    readSwitch("postAntialias", p.postAntialias);
+    readSwitch("softShadows", p.softShadows);
+    readSwitch("blobShadows", p.blobShadows);
+    readSwitch("vertexLighting", p.vertexLighting);
     if (auto it = j.find("shadowlessLayers"); it != j.end()) {
         bool names = it->is_array() &&
                      std::all_of(it->begin(), it->end(), [](const auto& e) { return e.is_string(); });
