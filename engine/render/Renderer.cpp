@@ -52,24 +52,25 @@ constexpr ProgramDesc PROGRAMS[P_MESH_COUNT] = {
     {"Particle", "", false, false, false, false, false},
 };
 
-// Each mesh program comes in variants compiled with only what they draw: no shadows, one or four
-// filtered shadow taps, or lit per vertex without shadows (the presets' `vertexLighting`); sampling
+// Each mesh program comes in variants compiled with only what they draw: no shadows, or one or four
+// filtered shadow taps; lit per pixel, or at the corners (the presets' `vertexLighting`); sampling
 // the material's texture or, for materials that have none, sampling nothing (the white stand-in
 // costs a filtered fetch per pixel); with fog or, when the environment has none, without; and
 // dissolving or not. A software rasteriser runs both sides of a branch on a uniform, so a switch
 // left to the shader would cost every pixel the dearest path. A variant is compiled when it is
 // first drawn.
-enum ShadowMode { SHADOW_NONE, SHADOW_HARD, SHADOW_SOFT, SHADOW_VERTEX_LIT, SHADOW_MODES };
-constexpr bool ReadsShadowMap(ShadowMode m) {
-    return m == SHADOW_HARD || m == SHADOW_SOFT;
-}
-constexpr int VARIANTS = SHADOW_MODES * 8;
+enum ShadowMode { SHADOW_NONE, SHADOW_HARD, SHADOW_SOFT, SHADOW_MODES };
+constexpr int VARIANTS = SHADOW_MODES * 16;
 constexpr int SKY_BANDS = 16; // the sky gradient's bands (see the sky shader)
-constexpr int Variant(ShadowMode shadows, bool untextured, bool fog, bool dissolve) {
-    return ((int(shadows) * 2 + (untextured ? 1 : 0)) * 2 + (fog ? 1 : 0)) * 2 + (dissolve ? 1 : 0);
+constexpr int Variant(ShadowMode shadows, bool vertexLit, bool untextured, bool fog, bool dissolve) {
+    return (((int(shadows) * 2 + (vertexLit ? 1 : 0)) * 2 + (untextured ? 1 : 0)) * 2 + (fog ? 1 : 0)) * 2 +
+           (dissolve ? 1 : 0);
 }
 constexpr ShadowMode VariantShadows(int variant) {
-    return ShadowMode(variant / 8);
+    return ShadowMode(variant / 16);
+}
+constexpr bool VariantVertexLit(int variant) {
+    return (variant / 8) % 2 != 0;
 }
 constexpr bool VariantUntextured(int variant) {
     return (variant / 4) % 2 != 0;
@@ -149,7 +150,6 @@ struct Renderer::Gpu {
 
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
-    Vec4 shadowRect{0};             // this frame's casters in shadow-map coordinates (min u, v, max u, v)
     std::vector<Box> receiverBoxes; // this frame's visible shadow receivers
     std::vector<Box> blobs;         // this frame's caster groups (blob shadows)
 
@@ -393,8 +393,8 @@ ShaderProgram& Renderer::Gpu::MeshProgram(int prog, int variant) {
     const ProgramDesc& d = PROGRAMS[prog];
     const ShadowMode sm = VariantShadows(variant);
     std::string defines = d.defines;
-    if (ReadsShadowMap(sm)) defines += sm == SHADOW_SOFT ? "#define SHADOWS 2\n" : "#define SHADOWS 1\n";
-    if (sm == SHADOW_VERTEX_LIT) defines += "#define VERTEX_LIT 1\n";
+    if (sm != SHADOW_NONE) defines += sm == SHADOW_SOFT ? "#define SHADOWS 2\n" : "#define SHADOWS 1\n";
+    if (VariantVertexLit(variant)) defines += "#define VERTEX_LIT 1\n";
     if (VariantUntextured(variant)) defines += "#define UNTEXTURED 1\n";
     if (VariantFog(variant)) defines += "#define FOG 1\n";
     if (VariantDissolves(variant)) defines += "#define DISSOLVE 1\n";
@@ -414,7 +414,7 @@ Renderer::Renderer(const App& app) : Renderer() {
     // The plainest variant of each mesh program now, so that a broken source shows at once; the
     // others when first drawn.
     for (int i = 0; i < P_MESH_COUNT; ++i)
-        ok &= _gpu->MeshProgram(i, Variant(SHADOW_NONE, false, false, false)).Valid();
+        ok &= _gpu->MeshProgram(i, Variant(SHADOW_NONE, false, false, false, false)).Valid();
     ok &= _gpu->depth[0].Build("ShadowDepth", shaders::DEPTH_VS, shaders::DEPTH_FS, FRAGMENT_NOISE);
     ok &= _gpu->depth[1].Build("ShadowDepth", shaders::DEPTH_VS, shaders::DEPTH_FS,
                                "#define DISSOLVE 1\n" + FRAGMENT_NOISE);
@@ -547,12 +547,14 @@ void Renderer::DrawScene(const RenderCamera& camera, const RenderLight* light, c
     Color bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky gradient covers every pixel the opaque meshes leave: its colour needs no clear.
+    const bool sky = camera.clearMode == ClearMode::SkyGradient && g.sky.Valid();
+    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     DrawMeshes(_opaque, camera, light, env, viewProj, shadowMatrix, shadowsOn);
     DrawOutlines(viewProj);
     if (blobsOn) DrawBlobShadows(viewProj, *light);
-    if (camera.clearMode == ClearMode::SkyGradient && g.sky.Valid()) {
+    if (sky) {
         // After the opaque meshes, at the far plane: only the pixels they left are shaded.
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -638,7 +640,6 @@ void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& ligh
     const Frustum frustum(lightViewProj);
     // Casters grouped by what they cast with: one instanced draw per group.
     g.shadowOrder.clear();
-    Vec4 casters(1, 1, 0, 0);
     // Casters whose shadow cannot reach the view are left out.
     const Frustum view(viewProj);
     for (size_t i = 0; i < _commands.size(); ++i) {
@@ -654,16 +655,7 @@ void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& ligh
         const Vec3 mid = (sweep.lo + sweep.hi) * 0.5f;
         if (!view.Visible(mid, glm::length(sweep.hi - mid))) continue;
         g.shadowOrder.push_back(int(i));
-        // The light's projection is orthographic: a sphere of radius r spans r / 2R in map units.
-        const Vec2 uv = Vec2(shadowMatrix * Vec4(center, 1));
-        const float r = radius / (2.0f * R);
-        casters = Vec4(glm::min(Vec2(casters), uv - r), glm::max(Vec2(casters.z, casters.w), uv + r));
     }
-    // Two texels more for the filtered taps, which reach a texel and a half beyond a pixel.
-    const float margin = 2.0f / float(size);
-    g.shadowRect = g.shadowOrder.empty()
-                       ? Vec4(0)
-                       : glm::clamp(casters + Vec4(-margin, -margin, margin, margin), Vec4(0), Vec4(1));
     // Without casters nothing reads the map (no receiver samples it): no pass at all.
     if (g.shadowOrder.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
@@ -672,16 +664,13 @@ void Renderer::DrawShadowMap(const RenderCamera& camera, const RenderLight& ligh
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    // Only the casters' rectangle is ever read (the receivers test it first), so only it, with
-    // room for the filter taps that reach past its edge, is cleared and drawn.
-    const glm::ivec4 texels =
-        glm::clamp(glm::ivec4(glm::floor(Vec2(g.shadowRect) * float(size)) - 4.0f,
-                              glm::ceil(Vec2(g.shadowRect.z, g.shadowRect.w) * float(size)) + 4.0f),
-                   glm::ivec4(0), glm::ivec4(size));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(texels.x, texels.y, std::max(texels.z - texels.x, 0), std::max(texels.w - texels.y, 0));
+    glDisable(GL_SCISSOR_TEST);
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // The casters stay a texel inside the map's edge. Receivers beyond the map read the edge's texels
+    // (the map clamps to its edge), which stay clear: the light's box has no shadow outside it.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, size - 2, size - 2);
     // Both faces, pushed back a little, so open meshes cast too and lit faces do not shadow themselves.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -748,10 +737,9 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         g.AddInstance(_commands[size_t(idx)].model, true);
     if (!order.empty()) g.UploadInstances(pass);
     // Without a caster in view nothing is shadowed: no receiver pays for the taps.
-    const ShadowMode mode = !shadowsOn ? (_quality.vertexLighting ? SHADOW_VERTEX_LIT : SHADOW_NONE)
-                            : g.shadowOrder.empty() ? SHADOW_NONE
-                            : _quality.softShadows  ? SHADOW_SOFT
-                                                    : SHADOW_HARD;
+    const ShadowMode mode = !shadowsOn || g.shadowOrder.empty() ? SHADOW_NONE
+                            : _quality.softShadows              ? SHADOW_SOFT
+                                                                : SHADOW_HARD;
     int current = -1, currentVariant = -1;
     RenderMode currentMode = RenderMode::Opaque;
     bool first = true;
@@ -768,9 +756,10 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
         const float dissolve = Clamp01(m.GetFloat("_Dissolve", 0.0f));
         TexturePtr tex = m.GetTexture("_MainTex");
         const ShadowMode shading = PROGRAMS[prog].shadows ? mode : SHADOW_NONE;
+        const bool vertexLit = PROGRAMS[prog].shadows && _quality.vertexLighting;
         const bool untextured = !tex && PROGRAMS[prog].untextured;
         const bool fog = env.fog && env.fogColor.a > 0 && env.fogEnd > env.fogStart && PROGRAMS[prog].fog;
-        const int variant = Variant(shading, untextured, fog, PROGRAMS[prog].dissolves && dissolve > 0);
+        const int variant = Variant(shading, vertexLit, untextured, fog, PROGRAMS[prog].dissolves && dissolve > 0);
         if (first || m.renderMode != currentMode) {
             currentMode = m.renderMode;
             if (currentMode == RenderMode::Opaque) {
@@ -810,8 +799,6 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
                 glUniform1f(p->Uniform("uShadowStrength"), light ? Clamp01(light->shadowStrength) : 0.0f);
                 float texel = 1.0f / float(std::max(g.shadowSize, 1));
                 glUniform2f(p->Uniform("uShadowTexel"), texel, texel);
-                glUniform4f(p->Uniform("uShadowRect"), g.shadowRect.x, g.shadowRect.y, g.shadowRect.z,
-                            g.shadowRect.w);
                 glUniform1i(p->Uniform("uMainTex"), 0);
                 glUniform1i(p->Uniform("uShadowMap"), 1);
                 glUniform4f(p->Uniform("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b,
@@ -823,7 +810,7 @@ void Renderer::DrawMeshes(const std::vector<int>& order, const RenderCamera& cam
             // Only the shadowed variants read the map; the others leave it unbound, so drawing them
             // never waits for the map's pass to finish.
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, ReadsShadowMap(VariantShadows(variant)) ? g.shadowTex : 0);
+            glBindTexture(GL_TEXTURE_2D, VariantShadows(variant) != SHADOW_NONE ? g.shadowTex : 0);
         }
         first = false;
         if (!p->Valid() || !c.mesh->Bind()) continue;

@@ -35,10 +35,11 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vObject;
-out vec4 vShadow;
+out vec3 vShadow; // the shadow map's coordinates: u, v, depth (the light's box is orthographic)
 #ifdef VERTEX_LIT
-// Lit at the corners and blended across the face: the cheap form for weak devices. Without shadow
-// taps the light is smooth over a face, so only the highlights of large faces differ.
+// Lit at the corners and blended across the face: the cheap form. The light of a directional lamp
+// is even over a flat face, so only curved faces differ, where the corners' light is blended.
+// With shadows the lamp's part comes apart from the ambient, for the pixel's shadow tap to scale.
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -46,8 +47,11 @@ uniform float uHalfLambert;
 uniform vec4 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPos;
-out vec3 vLight; // ambient + diffuse, to multiply the base colour by
+out vec3 vLight; // ambient + diffuse (ambient alone with shadows), to multiply the base colour by
 out float vFog;  // 0 clear .. 1 all fog colour
+#ifdef SHADOWS
+out vec4 vDirect; // the lamp's light, to be shadowed; w: the facing, > 0 towards the lamp
+#endif
 #endif
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
@@ -56,13 +60,18 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     vObject = aPos;
-    vShadow = uShadowMat * world;
+    vShadow = (uShadowMat * world).xyz;
 #ifdef VERTEX_LIT
     // Both faces of a double-sided mesh are lit as the front one: the side facing the light.
     float ndl = dot(normalize(vNormal), -uLightDir);
     float wrapped = ndl * 0.5 + 0.5;
     float diffuse = mix(max(ndl, 0.0), wrapped * wrapped, uHalfLambert);
+#ifdef SHADOWS
+    vLight = uAmbient;
+    vDirect = vec4(uLightColor * diffuse, ndl);
+#else
     vLight = uAmbient + uLightColor * diffuse;
+#endif
     vFog = 0.0;
     if (uFogColor.a > 0.0 && uFogRange.y > uFogRange.x)
         vFog = clamp((distance(world.xyz, uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0) *
@@ -80,7 +89,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vObject;
-in vec4 vShadow;
+in vec3 vShadow;
 uniform vec4 uColor;          // _Color * _AlbedoColor
 uniform sampler2D uMainTex;
 uniform vec3 uEmission;
@@ -91,7 +100,6 @@ uniform float uHalfLambert;   // 0 Lambert .. 1 half-Lambert
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
-uniform vec4 uShadowRect;     // the casters' extent in shadow-map coordinates: min u, min v, max u, max v
 uniform float uDissolve;      // 0 whole .. 1 gone
 uniform vec4 uEdgeColor;
 uniform float uEdgeWidth;
@@ -102,6 +110,30 @@ out vec4 fragColor;
 #ifdef VERTEX_LIT
 in vec3 vLight;
 in float vFog;
+#ifdef SHADOWS
+in vec4 vDirect;
+#endif
+#endif
+
+#ifdef SHADOWS
+// How much of the lamp reaches the pixel: 1 lit .. 1 - shadow strength in full shadow.
+float LightAmount() {
+    // No branch: a software rasteriser would run both of its sides. Beyond the far plane the depth is
+    // held at it, where the clear map lets the light through, as it does everywhere no caster is.
+    float depth = min(vShadow.z - 0.0015, 1.0);
+#if SHADOWS == 2
+    // Four filtered taps a texel apart: a smooth percentage-closer edge over 3x3 texels.
+    float lit = texture(uShadowMap, vec3(vShadow.xy + vec2(-1.0, -1.0) * uShadowTexel, depth));
+    lit += texture(uShadowMap, vec3(vShadow.xy + vec2(1.0, -1.0) * uShadowTexel, depth));
+    lit += texture(uShadowMap, vec3(vShadow.xy + vec2(-1.0, 1.0) * uShadowTexel, depth));
+    lit += texture(uShadowMap, vec3(vShadow.xy + vec2(1.0, 1.0) * uShadowTexel, depth));
+    lit *= 0.25;
+#else
+    // One filtered tap: a 2x2 percentage-closer edge.
+    float lit = texture(uShadowMap, vec3(vShadow.xy, depth));
+#endif
+    return mix(1.0, lit, uShadowStrength);
+}
 #endif
 
 void main() {
@@ -111,8 +143,13 @@ void main() {
     vec4 base = texture(uMainTex, vUv) * uColor * vColor;
 #endif
 #ifdef VERTEX_LIT
-    // Light and fog came from the corners; the dissolve still needs its per-pixel noise.
-    vec3 color = base.rgb * vLight + uEmission;
+    // Light and fog came from the corners; the shadow tap and the dissolve's noise are per pixel.
+    vec3 light = vLight;
+#ifdef SHADOWS
+    // Faces turned from the lamp are not shadowed (their half-Lambert light stays as it is).
+    light += vDirect.rgb * (vDirect.w > 0.0 ? LightAmount() : 1.0);
+#endif
+    vec3 color = base.rgb * light + uEmission;
 #ifdef DISSOLVE
     if (uDissolve > 0.0) {
         float n = DissolveNoise(vObject);
@@ -142,25 +179,7 @@ void main() {
     float diffuse = mix(lambert, wrapped * wrapped, uHalfLambert);
     float lightAmount = 1.0;
 #ifdef SHADOWS
-    if (ndl > 0.0) {
-        vec3 s = vShadow.xyz / vShadow.w;
-        // Outside the casters' rectangle the map holds nothing nearer than the far plane: lit.
-        if (all(greaterThan(s.xy, uShadowRect.xy)) && all(lessThan(s.xy, uShadowRect.zw)) && s.z < 1.0) {
-            float bias = 0.0015;
-#if SHADOWS == 2
-            // Four filtered taps a texel apart: a smooth percentage-closer edge over 3x3 texels.
-            float lit = texture(uShadowMap, vec3(s.xy + vec2(-1.0, -1.0) * uShadowTexel, s.z - bias));
-            lit += texture(uShadowMap, vec3(s.xy + vec2(1.0, -1.0) * uShadowTexel, s.z - bias));
-            lit += texture(uShadowMap, vec3(s.xy + vec2(-1.0, 1.0) * uShadowTexel, s.z - bias));
-            lit += texture(uShadowMap, vec3(s.xy + vec2(1.0, 1.0) * uShadowTexel, s.z - bias));
-            lit *= 0.25;
-#else
-            // One filtered tap: a 2x2 percentage-closer edge.
-            float lit = texture(uShadowMap, vec3(s.xy, s.z - bias));
-#endif
-            lightAmount = mix(1.0, lit, uShadowStrength);
-        }
-    }
+    lightAmount = ndl > 0.0 ? LightAmount() : 1.0;
 #endif
     color = base.rgb * (uAmbient + uLightColor * diffuse * lightAmount);
 #endif

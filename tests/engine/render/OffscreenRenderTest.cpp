@@ -133,10 +133,11 @@ TEST_F(RenderScene, ABoxCastsAShadowOnTheGroundOnlyWhenThePresetAllows) {
     RenderEnvironment env;
     env.ambient = Color(0.2f, 0.2f, 0.2f);
 
-    auto render = [&](bool shadows, bool soft = true) {
+    auto render = [&](bool shadows, bool soft = true, bool perVertex = false) {
         QualityPreset q = Quality::Preset(shadows ? QualityLevel::High : QualityLevel::Low);
         q.resolutionScale = 1;
         q.softShadows = soft;
+        q.vertexLighting = perVertex;
         renderer->SetQuality(q);
         renderer->BeginFrame(WIDTH, HEIGHT);
         renderer->Submit({plane.get(), white.get(), Trs({0, 0, 0})});
@@ -146,14 +147,44 @@ TEST_F(RenderScene, ABoxCastsAShadowOnTheGroundOnlyWhenThePresetAllows) {
     };
     Vec2 inShadow = Vec2(renderer->WorldToScreenPoint(cam, {1.5f, 0, 0}));
     Vec2 open = Vec2(renderer->WorldToScreenPoint(cam, {-2.5f, 0, 0}));
-    for (bool soft : {true, false}) {
-        Image with = render(true, soft);
-        EXPECT_LT(Brightness(with, inShadow) + 150, Brightness(with, open))
-            << (soft ? "four taps" : "one tap");
-    }
+    for (bool perVertex : {false, true})
+        for (bool soft : {true, false}) {
+            Image with = render(true, soft, perVertex);
+            EXPECT_LT(Brightness(with, inShadow) + 150, Brightness(with, open))
+                << (soft ? "four taps" : "one tap") << (perVertex ? ", lit per vertex" : ", lit per pixel");
+        }
     Image without = render(false);
     EXPECT_NEAR(Brightness(without, inShadow), Brightness(without, open), 30);
     EXPECT_GT(renderer->Stats().drawCalls, 0);
+}
+
+// The shadow map covers a box around the camera's focus; ground beyond it reads the map's edge,
+// which no caster reaches: a caster that crosses the edge leaves no streak of shadow past it.
+TEST_F(RenderScene, ShadowEndsAtTheShadowMapsEdge) {
+    auto box = Primitives::Box();
+    auto plane = Primitives::Plane();
+    auto white = Lit(Color::White());
+    RenderCamera cam = LookAt({0, 7, -7}, {0, 0, 0});
+    RenderLight light;
+    light.direction = Normalized(Vec3(0.3f, -1, 0)); // the bar's shadow falls along x = 0
+    light.shadowStrength = 1;
+    light.shadowDistance = 3; // the map covers the ground from z = -9 to z = -3
+    RenderEnvironment env;
+    env.ambient = Color(0.2f, 0.2f, 0.2f);
+    QualityPreset q = Quality::Preset(QualityLevel::High);
+    q.resolutionScale = 1;
+    q.msaaSamples = 0;
+    renderer->SetQuality(q);
+    renderer->BeginFrame(WIDTH, HEIGHT);
+    DrawCommand ground{plane.get(), white.get(), Trs({0, 0, 0}, Q::identity, Vec3(10))};
+    ground.castShadows = false;
+    renderer->Submit(ground);
+    renderer->Submit({box.get(), white.get(), Trs({-0.5f, 1.5f, 0}, Q::identity, Vec3(0.5f, 0.5f, 80))});
+    renderer->DrawScene(cam, &light, env);
+    Image img = renderer->ReadPixels();
+    auto at = [&](Vec3 p) { return Brightness(img, Vec2(renderer->WorldToScreenPoint(cam, p))); };
+    EXPECT_LT(at({0, 0, -4.8f}) + 150, at({1, 0, -4.8f})) << "the bar's shadow inside the map";
+    EXPECT_NEAR(at({0, 0, 3}), at({1, 0, 3}), 30) << "no shadow beyond the map's edge";
 }
 
 // Casters are drawn into the shadow map only when their shadow can reach the view, and casters
