@@ -40,6 +40,8 @@ out vec3 vShadow; // the shadow map's coordinates: u, v, depth (the light's box 
 // Lit at the corners and blended across the face: the cheap form. The light of a directional lamp
 // is even over a flat face, so only curved faces differ, where the corners' light is blended.
 // With shadows the lamp's part comes apart from the ambient, for the pixel's shadow tap to scale.
+// The material's colour and the vertex colours come lit from the corners too: a pixel only adds.
+uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -47,10 +49,10 @@ uniform float uHalfLambert;
 uniform vec4 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPos;
-out vec3 vLight; // ambient + diffuse (ambient alone with shadows), to multiply the base colour by
+out vec4 vLight; // the colour lit by ambient + lamp (by ambient alone with shadows); alpha: its alpha
 out float vFog;  // 0 clear .. 1 all fog colour
 #ifdef SHADOWS
-out vec4 vDirect; // the lamp's light, to be shadowed; w: the facing, > 0 towards the lamp
+out vec4 vDirect; // the colour lit by the lamp, to be shadowed; w: the facing, > 0 towards the lamp
 #endif
 #endif
 void main() {
@@ -66,11 +68,12 @@ void main() {
     float ndl = dot(normalize(vNormal), -uLightDir);
     float wrapped = ndl * 0.5 + 0.5;
     float diffuse = mix(max(ndl, 0.0), wrapped * wrapped, uHalfLambert);
+    vec4 tint = uColor * aColor;
 #ifdef SHADOWS
-    vLight = uAmbient;
-    vDirect = vec4(uLightColor * diffuse, ndl);
+    vLight = vec4(tint.rgb * uAmbient, tint.a);
+    vDirect = vec4(tint.rgb * uLightColor * diffuse, ndl);
 #else
-    vLight = uAmbient + uLightColor * diffuse;
+    vLight = vec4(tint.rgb * (uAmbient + uLightColor * diffuse), tint.a);
 #endif
     vFog = 0.0;
     if (uFogColor.a > 0.0 && uFogRange.y > uFogRange.x)
@@ -108,7 +111,7 @@ uniform vec2 uFogRange;       // start, end (world units from the camera)
 uniform vec3 uCameraPos;
 out vec4 fragColor;
 #ifdef VERTEX_LIT
-in vec3 vLight;
+in vec4 vLight;
 in float vFog;
 #ifdef SHADOWS
 in vec4 vDirect;
@@ -137,14 +140,15 @@ float LightAmount() {
 #endif
 
 void main() {
-#ifdef UNTEXTURED
-    vec4 base = uColor * vColor; // a material without a texture: no sampling of the white one
-#else
-    vec4 base = texture(uMainTex, vUv) * uColor * vColor;
-#endif
 #ifdef VERTEX_LIT
-    // Light and fog came from the corners; the shadow tap and the dissolve's noise are per pixel.
-    vec3 light = vLight;
+    // The lit colours and the fog came from the corners; the texture, the shadow tap and the
+    // dissolve's noise are per pixel.
+#ifdef UNTEXTURED
+    vec4 base = vec4(1.0);
+#else
+    vec4 base = texture(uMainTex, vUv);
+#endif
+    vec3 light = vLight.rgb;
 #ifdef SHADOWS
     // Faces turned from the lamp are not shadowed (their half-Lambert light stays as it is).
     light += vDirect.rgb * (vDirect.w > 0.0 ? LightAmount() : 1.0);
@@ -158,8 +162,13 @@ void main() {
         color = mix(color, uEdgeColor.rgb * 2.0, edge * uEdgeColor.a);
     }
 #endif
-    fragColor = vec4(mix(color, uFogColor.rgb, vFog), base.a);
+    fragColor = vec4(mix(color, uFogColor.rgb, vFog), base.a * vLight.a);
 #else
+#ifdef UNTEXTURED
+    vec4 base = uColor * vColor; // a material without a texture: no sampling of the white one
+#else
+    vec4 base = texture(uMainTex, vUv) * uColor * vColor;
+#endif
     vec3 color = base.rgb;
     float edge = 0.0;
 #ifdef DISSOLVE
