@@ -29,7 +29,6 @@
 #include "game/frame/Screen.h"
 #include "game/menus/MenuGame.h"
 
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <climits>
@@ -58,19 +57,6 @@ bool HasDisplay() {
 bool OffscreenDriverAsked() {
     const char* d = std::getenv("SDL_VIDEODRIVER");
     return d && std::string_view(d) == "offscreen";
-}
-// The project settings may retune the built-in quality presets under "quality".
-void LoadQualityPresets(const std::string& file) {
-    auto j = nlohmann::json::parse(es::ProjectSettings::Current().rawJson, nullptr, false);
-    if (j.is_discarded() || !j.contains("quality") || !j["quality"].is_object()) return;
-    for (auto it = j["quality"].begin(); it != j["quality"].end(); ++it) {
-        es::QualityLevel level;
-        if (!es::Quality::ParseLevel(it.key(), level)) {
-            es::Log::Warning(file + ": /quality/" + it.key() + " is not a quality level (low, medium, high)");
-            continue;
-        }
-        es::Quality::OverridePreset(level, it->dump(), file + ": /quality/" + it.key());
-    }
 }
 } // namespace
 
@@ -155,7 +141,8 @@ bool GameHost::SetUp(int& exitCode) {
         return false;
     }
     es::Time::fixedDeltaTime = es::ProjectSettings::Current().fixedDeltaTime;
-    LoadQualityPresets(settings.string());
+    // The project settings may retune the built-in quality presets under "quality".
+    es::Quality::OverrideFromProject(es::ProjectSettings::Current().rawJson, settings.string());
     if (es::QualityLevel level; !_options.quality.empty() && es::Quality::ParseLevel(_options.quality, level))
         es::Quality::SetLevel(level);
     uint64_t seed = _options.seed

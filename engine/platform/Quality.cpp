@@ -116,6 +116,20 @@ bool Quality::OverridePreset(QualityLevel level, std::string_view json, std::str
     return true;
 }
 
+void Quality::OverrideFromProject(std::string_view projectJson, std::string_view file) {
+    nlohmann::json j = nlohmann::json::parse(projectJson, nullptr, false);
+    if (j.is_discarded() || !j.contains("quality") || !j["quality"].is_object()) return;
+    const std::string where(file);
+    for (auto it = j["quality"].begin(); it != j["quality"].end(); ++it) {
+        QualityLevel level;
+        if (!ParseLevel(it.key(), level)) {
+            Log::Warning(where + ": /quality/" + it.key() + " is not a quality level (low, medium, high)");
+            continue;
+        }
+        OverridePreset(level, it->dump(), where + ": /quality/" + it.key());
+    }
+}
+
 bool Quality::ParseLevel(std::string_view name, QualityLevel& out) {
     std::string n(name);
     std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return char(std::tolower(c)); });

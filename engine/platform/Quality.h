@@ -39,6 +39,9 @@ const QualityPreset& Preset(QualityLevel level);
 //    "resolutionScale": 1, "softShadows": false, "shadowlessLayers": ["Decors"]}
 // Missing keys keep their values; bad values are reported with `where` and clamped. False on bad JSON.
 bool OverridePreset(QualityLevel level, std::string_view json, std::string_view where);
+// Replaces the presets the project settings' JSON (all of it) retunes under "quality", each key a
+// level's name; `file` names the settings in warnings.
+void OverrideFromProject(std::string_view projectJson, std::string_view file);
 // "low", "medium", "high" (any case); false for anything else.
 bool ParseLevel(std::string_view name, QualityLevel& out);
 const char* LevelName(QualityLevel level);

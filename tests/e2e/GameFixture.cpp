@@ -1,10 +1,12 @@
 #include "tests/e2e/GameFixture.h"
 
+#include "engine/content/ProjectSettings.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/core/Random.h"
 #include "engine/input/GestureManager.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRenderer.h"
@@ -31,6 +33,9 @@ void GameFixture::Start(bool pictures, int width, int height) {
                       .startLevel = startLevel,
                       .features = features});
     tw = std::make_unique<es::TestWorld>(resources.empty() ? es::TestWorld::DefaultResources() : resources);
+    // Pictures are drawn as the game draws them on a device like this one: at the project's high preset.
+    es::Quality::OverrideFromProject(es::ProjectSettings::Current().rawJson, "ProjectSettings.json");
+    renderer->SetQuality(es::Quality::Preset(es::QualityLevel::High));
     es::Random::InitState(seed);
     Orvel::RegisterGameTypes();
     tw->world.Service<es::RenderSystem>();
