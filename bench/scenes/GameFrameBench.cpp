@@ -2,10 +2,11 @@
 //  - BM_SteadyPlayFrameAllocations: headless, on the heaviest level; heap allocations of each steady
 //    frame (the world's make-up unchanged; see World::SceneChanges), as mean and max per frame.
 //  - BM_Level1PlayFrame: a whole offscreen frame of level 1 in play at 540 × 1170 (simulation,
-//    rendering and the buffer swap), with its frame rate and draw calls, at the medium and the low
-//    quality preset.
+//    rendering and the buffer swap), with its frame rate and draw calls, at each quality preset as
+//    the project's settings tune it (high is the one the game picks on a desktop).
 #include "autoplay/Bot.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/content/ProjectSettings.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/core/AllocationCounter.h"
@@ -56,6 +57,8 @@ struct GameRun {
         Orvel::DataManager::SaveLevel(level);
         Orvel::GameSetup({.screenWidth = width, .screenHeight = height});
         tw = std::make_unique<es::TestWorld>(ES_RESOURCES_DIR);
+        // The presets as the project's settings tune them, as the program reads them.
+        es::Quality::OverrideFromProject(es::ProjectSettings::Current().rawJson, "ProjectSettings.json");
         Orvel::RegisterGameTypes();
         tw->world.Service<es::RenderSystem>();
         tw->world.Service<es::ui::UiRenderer>().SetRenderer(renderer ? &renderer->ui() : nullptr);
@@ -132,8 +135,8 @@ void BM_Level1PlayFrame(benchmark::State& state) {
     }
     const auto level = static_cast<es::QualityLevel>(state.range(0));
     es::Renderer renderer(app);
-    renderer.SetQuality(es::Quality::Preset(level));
     GameRun run(1, &renderer, app.PixelWidth(), app.PixelHeight());
+    renderer.SetQuality(es::Quality::Preset(level));
     if (!run.IntoPlay(&app)) {
         state.SkipWithError("the bot did not get into play");
         return;
@@ -151,6 +154,7 @@ void BM_Level1PlayFrame(benchmark::State& state) {
 
 BENCHMARK(BM_SteadyPlayFrameAllocations)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Level1PlayFrame)
+    ->Arg(int(es::QualityLevel::High))
     ->Arg(int(es::QualityLevel::Medium))
     ->Arg(int(es::QualityLevel::Low))
     ->Iterations(300)
