@@ -23,8 +23,8 @@ struct QualityPreset {
     bool softShadows = true;      // four filtered shadow taps per pixel; one when false
     // Without the shadow map: a soft dark disc on the ground under each figure instead.
     bool blobShadows = false;
-    // Without the shadow map: lit meshes are lit at their corners, not per pixel (no highlights
-    // inside a large face; the cheap form for weak devices).
+    // Lit meshes are lit at their corners, not per pixel: the same on flat faces, blended over
+    // curved ones. With the shadow map each pixel still takes its shadow tap.
     bool vertexLighting = false;
     // Layers (by name) whose renderers cast no shadow whatever their own switch says: the ground and
     // the decor, which the moving figures' shadows fall on.
