@@ -36,6 +36,21 @@ RenderCamera LookAt(Vec3 from, Vec3 to) {
     return cam;
 }
 
+// A lamp along `dir` whose shadows are fully dark, for the shadow tests.
+RenderLight ShadowLamp(Vec3 dir) {
+    RenderLight light;
+    light.direction = Normalized(dir);
+    light.shadowStrength = 1;
+    return light;
+}
+
+// A dim grey ambient: shaded sides and shadows stay apart from the lit ground.
+RenderEnvironment DimAmbient() {
+    RenderEnvironment env;
+    env.ambient = Color(0.2f, 0.2f, 0.2f);
+    return env;
+}
+
 class RenderScene : public OffscreenTest {};
 
 TEST_F(RenderScene, PortraitPictureIsNotBlankAndKeepsTheWorldsHandedness) {
@@ -108,8 +123,7 @@ TEST_F(RenderScene, LitSideOfABoxIsBrighterThanItsShadedSide) {
     RenderLight light;
     light.direction = Normalized(Vec3(1, -0.2f, 0)); // travels to +x: lights the faces turned to -x
     light.shadows = false;
-    RenderEnvironment env;
-    env.ambient = Color(0.2f, 0.2f, 0.2f);
+    RenderEnvironment env = DimAmbient();
     renderer->DrawScene(cam, &light, env);
     Image img = renderer->ReadPixels();
 
@@ -127,11 +141,8 @@ TEST_F(RenderScene, ABoxCastsAShadowOnTheGroundOnlyWhenThePresetAllows) {
     auto plane = Primitives::Plane();
     auto white = Lit(Color::White());
     RenderCamera cam = LookAt({0, 7, -7}, {0, 0, 0});
-    RenderLight light;
-    light.direction = Normalized(Vec3(1, -1, 0)); // the box's shadow falls about 1.5 units to +x
-    light.shadowStrength = 1;
-    RenderEnvironment env;
-    env.ambient = Color(0.2f, 0.2f, 0.2f);
+    RenderLight light = ShadowLamp(Vec3(1, -1, 0)); // the box's shadow falls about 1.5 units to +x
+    RenderEnvironment env = DimAmbient();
 
     auto render = [&](bool shadows, bool soft = true, bool perVertex = false) {
         QualityPreset q = Quality::Preset(shadows ? QualityLevel::High : QualityLevel::Low);
@@ -165,12 +176,9 @@ TEST_F(RenderScene, ShadowEndsAtTheShadowMapsEdge) {
     auto plane = Primitives::Plane();
     auto white = Lit(Color::White());
     RenderCamera cam = LookAt({0, 7, -7}, {0, 0, 0});
-    RenderLight light;
-    light.direction = Normalized(Vec3(0.3f, -1, 0)); // the bar's shadow falls along x = 0
-    light.shadowStrength = 1;
+    RenderLight light = ShadowLamp(Vec3(0.3f, -1, 0)); // the bar's shadow falls along x = 0
     light.shadowDistance = 3; // the map covers the ground from z = -9 to z = -3
-    RenderEnvironment env;
-    env.ambient = Color(0.2f, 0.2f, 0.2f);
+    RenderEnvironment env = DimAmbient();
     QualityPreset q = Quality::Preset(QualityLevel::High);
     q.resolutionScale = 1;
     q.msaaSamples = 0;
@@ -195,11 +203,8 @@ TEST_F(RenderScene, ShadowMapHoldsOnlyCastersWhoseShadowCanBeSeen) {
     auto standIn = Primitives::ShadowStandIn("Sphere");
     auto white = Lit(Color::White()), red = Lit(Color::Red());
     RenderCamera cam = LookAt({0, 7, -7}, {0, 0, 0});
-    RenderLight light;
-    light.direction = Normalized(Vec3(1, -1, 0)); // a shadow falls about 1.5 units to +x of its caster
-    light.shadowStrength = 1;
-    RenderEnvironment env;
-    env.ambient = Color(0.2f, 0.2f, 0.2f);
+    RenderLight light = ShadowLamp(Vec3(1, -1, 0)); // a shadow falls about 1.5 units to +x of its caster
+    RenderEnvironment env = DimAmbient();
     QualityPreset q = Quality::Preset(QualityLevel::High);
     q.msaaSamples = 0;
     renderer->SetQuality(q);
@@ -292,8 +297,7 @@ TEST_F(RenderScene, VertexLightingShadesFlatFacesAndFogsLikePerPixelLighting) {
     RenderCamera cam = LookAt({2.5f, 3, -4}, {0, 0, 0});
     RenderLight light;
     light.shadows = false;
-    RenderEnvironment env;
-    env.ambient = Color(0.2f, 0.2f, 0.2f);
+    RenderEnvironment env = DimAmbient();
     env.fog = true;
     env.fogColor = Color(0.9f, 0.2f, 0.2f, 1);
     env.fogStart = 6;
@@ -331,11 +335,8 @@ TEST_F(RenderScene, ShadowEdgesAreFilteredNotBlocky) {
     auto plane = Primitives::Plane();
     auto white = Lit(Color::White());
     RenderCamera cam = LookAt({0, 4, -4}, {1.5f, 0, 0.5f});
-    RenderLight light;
-    light.direction = Normalized(Vec3(1, -1, 0.3f)); // slanted, so the edge crosses the texel rows
-    light.shadowStrength = 1;
-    RenderEnvironment env;
-    env.ambient = Color(0.2f, 0.2f, 0.2f);
+    RenderLight light = ShadowLamp(Vec3(1, -1, 0.3f)); // slanted, so the edge crosses the texel rows
+    RenderEnvironment env = DimAmbient();
     // Coarse texels, so a blocky edge would show steps several pixels wide.
     QualityPreset q = Quality::Preset(QualityLevel::Medium);
     q.shadowMapSize = 256;
